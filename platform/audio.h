@@ -1,0 +1,62 @@
+// Audio clips and audio outputs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/object.h"
+#include "platform/reflect.h"
+#include "platform/value.h"
+
+namespace vd {
+
+// A sound: synthesised from a recipe in data or read from a file by the window backend.
+struct AudioClip {
+    static constexpr const char* kAssetKind = "clip";
+    std::string name;
+    float length = 1.0f;  // seconds
+    Value recipe;         // how the sound is made; read by the audio backend
+};
+using AudioClipRef = std::shared_ptr<AudioClip>;
+
+// An audio output on an object: one clip that plays, loops, pauses and mutes, plus
+// one-shot plays on top.
+class AudioSource : public Behaviour {
+    VD_COMPONENT(AudioSource)
+public:
+    AudioClipRef clip;
+    float volume = 1.0f;
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = false;
+    // Trace event for this output's plays: "sfx" or "music".
+    std::string traceAs = "sfx";
+
+    // Starts the clip from the beginning.
+    void Play();
+    // Stops advancing; UnPause resumes where it was.
+    void Pause();
+    void UnPause();
+    void Stop();
+    // Plays `c` once at volume x `volumeScale`, on top of the current clip.
+    void PlayOneShot(const AudioClipRef& c, float volumeScale = 1.0f);
+    void setMute(bool m);
+
+    bool isPlaying() const { return playing_ && !paused_; }
+    bool isPaused() const { return paused_; }
+    // Play position in seconds.
+    float time() const { return position_; }
+    // One-shot plays so far (for tests and the backend).
+    int oneShotCount() const { return oneShots_; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    float position_ = 0;
+    int oneShots_ = 0;
+};
+
+}  // namespace vd

@@ -1,0 +1,34 @@
+// The file behind vd::Store: loading, delayed atomic writes and recovery from damaged files.
+#pragma once
+
+#include <string>
+
+namespace vd::runtime {
+
+class PersistentStore {
+  public:
+    // Real time between the first unsaved change and the write that Tick makes.
+    static constexpr double kWriteDelay = 0.5;
+
+    // Binds the store to a file and loads it, falling back to the backup when the file is
+    // damaged. Pending changes go to the previously bound file first; the values in memory
+    // are then replaced by the file's. An empty path means memory only.
+    static void Open(const std::string& path);
+    // Writes pending changes and unbinds (called at exit). The values stay in memory.
+    static void Close();
+    // Called once per frame with the real time in seconds; writes the file when there are
+    // unsaved changes and at least kWriteDelay passed since they were first seen.
+    static void Tick(double realSeconds);
+    // Writes pending changes now (scene switches, exit, Store::Save).
+    static void Flush();
+    // The default file, in the user data folder as SDL_GetPrefPath would give it:
+    // $XDG_DATA_HOME or ~/.local/share, then "Valdrenne/store.dat". Creates the folder.
+    // "" (memory only) when no home folder can be found.
+    static std::string DefaultPath();
+    // Forgets every value and unbinds from any file, without writing (tests).
+    static void Reset();
+    // Path the store is bound to ("" for memory only).
+    static const std::string& Path();
+};
+
+}  // namespace vd::runtime

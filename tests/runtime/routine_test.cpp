@@ -1,0 +1,148 @@
+#include <string>
+#include <vector>
+
+#include "platform/reflect.h"
+#include "platform/time.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace vd {
+
+namespace {
+std::vector<std::string> log;
+
+std::string stamp(const char* what) {
+    return std::string(what) + "@" + std::to_string(Time::frameCount());
+}
+
+class Waiter : public Behaviour {
+    VD_COMPONENT(Waiter)
+public:
+    bool flag = false;
+
+    Routine Seconds(float s) {
+        log.push_back(stamp("begin"));
+        co_await WaitForSeconds{s};
+        log.push_back(stamp("end"));
+    }
+    Routine Frames() {
+        co_await NextFrame{};
+        log.push_back(stamp("f1"));
+        co_await NextFrame{};
+        log.push_back(stamp("f2"));
+    }
+    Routine Until() {
+        co_await WaitUntil{[this] { return flag; }};
+        log.push_back(stamp("until"));
+    }
+    Routine Inner(int n) {
+        log.push_back("inner" + std::to_string(n));
+        co_await NextFrame{};
+        log.push_back("inner-done" + std::to_string(n));
+    }
+    Routine Outer() {
+        co_await Inner(1);
+        log.push_back("between");
+        co_await Inner(2);
+        log.push_back("outer-done");
+    }
+    Routine DeactivatesItself() {
+        co_await NextFrame{};
+        gameObject()->SetActive(false);
+        log.push_back("after-deactivate");
+        co_await NextFrame{};
+        log.push_back("never");
+    }
+    Routine Forever(std::string tag) {
+        for (;;) {
+            co_await NextFrame{};
+            log.push_back(tag);
+        }
+    }
+};
+VD_REGISTER_COMPONENT(Waiter, Behaviour) {}
+
+class RoutineTest : public test::RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        log.clear();
+        w = GameObject::Create("w")->AddComponent<Waiter>();
+    }
+    Waiter* w = nullptr;
+};
+
+TEST_F(RoutineTest, WaitsCountGameTimeAndFreezeAtTimeScaleZero) {
+    w->StartCoroutine(w->Seconds(1.0f));
+    ASSERT_EQ(log, (std::vector<std::string>{"begin@0"})) << "runs at once up to its first wait";
+    Frames(59);
+    EXPECT_EQ(log.size(), 1u);
+    Time::setTimeScale(0);
+    Frames(300);
+    EXPECT_EQ(log.size(), 1u) << "time scale 0 freezes game-time waits";
+    Time::setTimeScale(1);
+    Frames(1);
+    EXPECT_EQ(log.back(), "end@360");
+}
+
+TEST_F(RoutineTest, FramesPredicatesAndNesting) {
+    w->StartCoroutine(w->Frames());
+    w->StartCoroutine(w->Until());
+    w->StartCoroutine(w->Outer());
+    Frames(2);
+    w->flag = true;
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner1", "f1@1", "inner-done1", "between", "inner2",
+                                             "f2@2", "inner-done2", "outer-done", "until@3"}));
+}
+
+TEST_F(RoutineTest, StopAndDeactivationEndRoutinesButDisablingDoesNot) {
+    Coroutine a = w->StartCoroutine(w->Forever("a"));
+    w->StartCoroutine(w->Forever("b"));
+    Frames(1);
+    w->StopCoroutine(a);
+    EXPECT_FALSE(w->IsRunning(a));
+    w->setEnabled(false);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b"}));
+    w->gameObject()->SetActive(false);
+    w->gameObject()->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(log.size(), 3u) << "deactivation ended b";
+    EXPECT_FALSE(w->StartCoroutine(Routine{}));
+}
+
+TEST_F(RoutineTest, RoutineThatDeactivatesItsObjectRunsToItsNextWaitThenEnds) {
+    w->StartCoroutine(w->DeactivatesItself());
+    Frames(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"after-deactivate"}));
+}
+
+TEST_F(RoutineTest, NothingStartsOnAnInactiveObject) {
+    w->gameObject()->SetActive(false);
+    EXPECT_FALSE(w->StartCoroutine(w->Forever("x")));
+    EXPECT_FALSE(w->Invoke([] { log.push_back("x"); }, 0));
+}
+
+TEST_F(RoutineTest, DelayedCallsFollowGameTimeAndEndWithDeactivation) {
+    w->Invoke([] { log.push_back(stamp("once")); }, 0.5f);
+    w->InvokeRepeating([] { log.push_back(stamp("rep")); }, 0.25f, 0.25f);
+    Frames(31);
+    EXPECT_EQ(log, (std::vector<std::string>{"rep@15", "once@30", "rep@30"})) << "start order";
+    EXPECT_TRUE(w->IsInvoking());
+    w->gameObject()->SetActive(false);
+    w->gameObject()->SetActive(true);
+    Frames(60);
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_FALSE(w->IsInvoking());
+}
+
+TEST_F(RoutineTest, RoutinesResumeInStartOrder) {
+    std::vector<Waiter*> ws;
+    for (int i = 0; i < 5; ++i) ws.push_back(GameObject::Create("w")->AddComponent<Waiter>());
+    for (int i = 4; i >= 0; --i) ws[i]->StartCoroutine(ws[i]->Forever(std::to_string(i)));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
+}
+
+}  // namespace
+}  // namespace vd
