@@ -1,1 +1,116 @@
-int main() { return 0; }
+// The executable: reads the options, sets up the device, the data and the store, and runs the
+// game headless, from a script or on its own.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "runtime/backends/headless/driver.h"
+#include "runtime/backends/headless/launch_options.h"
+#include "runtime/backends/headless/trace_printer.h"
+#include "runtime/data/data_source.h"
+#include "runtime/engine.h"
+#include "runtime/persistent_store.h"
+
+namespace {
+
+using namespace vd;
+using namespace vd::runtime;
+using namespace vd::runtime::headless;
+
+std::string ExecutableDir(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+int RunScripted(const LaunchOptions& o) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (*o.script != "-") {
+        file.open(*o.script);
+        if (!file) {
+            std::cerr << "valdrenne: cannot read the script \"" << *o.script << "\"\n";
+            return 1;
+        }
+        in = &file;
+    }
+    std::string error;
+    if (!o.scene.empty() && !LoadSceneNow(o.scene, error)) {
+        std::cerr << "valdrenne: cannot load scene \"" << o.scene << "\": " << error << '\n';
+        return 1;
+    }
+    // The trace printer belongs to the whole run, so the driver does not add its own.
+    return RunScript(*in, std::cout, std::cerr, DriverOptions{});
+}
+
+int RunFree(const LaunchOptions& o) {
+    std::string scene = o.scene.empty() ? FirstSceneName() : o.scene;
+    std::string error;
+    if (scene.empty()) {
+        std::cerr << "valdrenne: the data names no first scene\n";
+        return 1;
+    }
+    if (!LoadSceneNow(scene, error)) {
+        std::cerr << "valdrenne: cannot load scene \"" << scene << "\": " << error << '\n';
+        return 1;
+    }
+    Engine& e = Engine::Get();
+    const int64_t limit = o.maxSeconds ? std::llround(*o.maxSeconds * o.fps) : -1;
+    for (int64_t i = 0; (limit < 0 || i < limit) && !Device::quitRequested(); ++i) {
+        e.Step();
+        std::cout.flush();
+    }
+    return 0;
+}
+
+int Run(const LaunchOptions& o, const char* argv0) {
+    Engine::Get().settings.fps = o.fps;
+    Device::setPlatform(o.platform == "android" ? RuntimePlatform::Android
+                                                : RuntimePlatform::Desktop);
+    if (o.language) Device::setLanguage(*o.language);
+    if (o.seed) Random::Seed(*o.seed);
+
+    std::string dataDir =
+        ResolveDataDir(o.dataDir, std::getenv("VALDRENNE_DATA"), ExecutableDir(argv0));
+    std::string error;
+    if (!InstallDataSource(dataDir, error)) {
+        std::cerr << "valdrenne: cannot use the data in \"" << dataDir << "\": " << error << '\n';
+        return 1;
+    }
+
+    std::optional<TracePrinter> printer;
+    if (o.trace) printer.emplace(std::cout);
+    PersistentStore::Open(o.save ? *o.save : PersistentStore::DefaultPath());
+    int status = o.script ? RunScripted(o) : RunFree(o);
+    PersistentStore::Close();
+    std::cout.flush();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    LaunchOptions options;
+    std::string error;
+    if (!ParseLaunchOptions(args, options, error)) {
+        std::cerr << "valdrenne: " << error << '\n' << LaunchUsage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << LaunchUsage();
+        return 0;
+    }
+    // stderr, so that a traced run keeps standard output to JSON lines.
+    if (!options.headless)
+        std::cerr << "valdrenne: the window backend is not built yet; running headless.\n";
+    return Run(options, argc > 0 ? argv[0] : "");
+}

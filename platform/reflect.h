@@ -175,6 +175,17 @@ struct Codec<std::string> {
     }
 };
 
+// A free-form value (binding arguments).
+template <>
+struct Codec<Value> {
+    static const char* kind() { return "a value"; }
+    static Value save(const Value& v) { return v; }
+    static std::string load(Value& out, const Value& v, const LoadContext&) {
+        out = v;
+        return {};
+    }
+};
+
 template <>
 struct Codec<Vec2> {
     static const char* kind() { return "a vector [x, y]"; }
@@ -602,8 +613,9 @@ private:
 // Registers a class with class-wide fields only (GlobalValue, Time, ...).
 #define VD_REGISTER_CLASS(Class)                                                             \
     static void vd_declare_##Class(::vd::TypeBuilder<Class>& b);                             \
-    static const ::vd::detail::Registrar vd_registrar_##Class(                               \
-        ::vd::detail::MakeClassType<Class>(#Class, &vd_declare_##Class));                    \
+    static const ::vd::TypeInfo vd_type_##Class =                                            \
+        ::vd::detail::MakeClassType<Class>(#Class, &vd_declare_##Class);                     \
+    static const ::vd::detail::Registrar vd_registrar_##Class(vd_type_##Class);              \
     static void vd_declare_##Class([[maybe_unused]] ::vd::TypeBuilder<Class>& b)
 
 // Names the members of an enumeration: VD_ENUM(GameState, {"Menu", 0}, {"Playing", 1})

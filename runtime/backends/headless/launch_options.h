@@ -1,0 +1,38 @@
+// Command-line options of the executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vd::runtime::headless {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool help = false;
+    std::string dataDir;               // "" : look for it (ResolveDataDir)
+    std::optional<std::string> save;   // store file; default: the user data folder
+    std::string platform = "desktop";  // "desktop" or "android"
+    std::optional<std::string> language;
+    std::optional<uint64_t> seed;
+    double fps = 60;
+    std::optional<std::string> script;  // a file, or "-" for standard input
+    bool trace = false;
+    std::string scene;                 // "" : the data's first scene
+    std::optional<double> maxSeconds;  // without a script: stop after this many seconds of frames
+};
+
+// Reads the arguments after the program name. On failure returns false and `error` says why.
+bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
+                        std::string& error);
+
+// Usage text for --help and bad options.
+const char* LaunchUsage();
+
+// The data folder: `option` when given, else `envValue` (VALDRENNE_DATA) when set, else the
+// first existing of `data` beside the executable and `../data` from its folder, else "data".
+std::string ResolveDataDir(const std::string& option, const char* envValue,
+                           const std::string& executableDir);
+
+}  // namespace vd::runtime::headless

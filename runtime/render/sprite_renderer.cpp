@@ -1,0 +1,15 @@
+#include "platform/render.h"
+
+namespace vd {
+
+// Out of line so that the type description is linked wherever the class is used.
+SpriteRenderer::~SpriteRenderer() = default;
+
+VD_REGISTER_COMPONENT(SpriteRenderer, Renderer) {
+    b.field("sprite", &SpriteRenderer::sprite);
+    b.field("color", &SpriteRenderer::color);
+    b.field("flipX", &SpriteRenderer::flipX);
+    b.field("flipY", &SpriteRenderer::flipY);
+}
+
+}  // namespace vd
