@@ -1,0 +1,68 @@
+#include <cmath>
+
+#include "platform/skeleton.h"
+#include "runtime/animation/bone_follower_pass.h"
+#include "runtime/animation/live_list.h"
+#include "runtime/engine.h"
+
+namespace vd {
+
+namespace {
+runtime::LiveList<BoneFollower>& followers() {
+    static runtime::LiveList<BoneFollower> list;
+    static const bool hooked = [] {
+        runtime::Engine::Get().onReset.push_back([] { followers().Clear(); });
+        return true;
+    }();
+    (void)hooked;
+    return list;
+}
+}  // namespace
+
+void runtime::StepBoneFollowers(double) {
+    followers().ForEach([](BoneFollower* f) {
+        if (f->isActiveAndEnabled()) f->Follow();
+    });
+}
+
+BoneFollower::~BoneFollower() {
+    followers().Remove(this);
+}
+
+void BoneFollower::Follow() {
+    SkeletonAnimation* sa = skeletonAnimation.get();
+    if (!sa) return;
+    // Looked up each time: the skeleton is rebuilt when its data asset changes.
+    const Bone* bone = sa->FindBone(boneName);
+    if (!bone) return;
+    const Transform& st = sa->transform();
+    if (followXYPosition) {
+        Vec3 p = bone->GetWorldPosition(st);
+        transform().setPosition({p.x, p.y, transform().position().z});
+    }
+    if (followRotation) {
+        // The bone's axis through the skeleton's scale, so a mirrored skeleton mirrors it.
+        const Vec3 s = st.lossyScale();
+        const float r = bone->worldRotation() * kDeg2Rad;
+        const float angle = std::atan2(s.y * std::sin(r), s.x * std::cos(r)) * kRad2Deg;
+        transform().setRotation(st.rotation() * Quat::AngleZ(angle));
+    }
+}
+
+void BoneFollower::Awake() {
+    followers().Add(this);
+}
+
+void BoneFollower::OnDestroy() {
+    followers().Remove(this);
+}
+
+VD_REGISTER_COMPONENT(BoneFollower, Behaviour) {
+    b.field("skeletonAnimation", &BoneFollower::skeletonAnimation);
+    b.field("boneName", &BoneFollower::boneName);
+    b.field("followRotation", &BoneFollower::followRotation);
+    b.field("followXYPosition", &BoneFollower::followXYPosition);
+    b.op("Follow", &BoneFollower::Follow);
+}
+
+}  // namespace vd
