@@ -21,7 +21,10 @@ struct TypeInfo;
 
 namespace detail {
 struct Access;
-}
+// Counts changes to any transform, layer or activation, so that services caching world
+// placements (physics) can tell at once whether anything moved.
+inline uint64_t transformEpoch = 0;
+}  // namespace detail
 
 // Position, rotation and scale of an object, and its place in the hierarchy.
 class Transform {
@@ -36,19 +39,28 @@ public:
     void setPosition(Vec3 p);
     // Position relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++detail::transformEpoch;
+    }
     // World rotation.
     Quat rotation() const;
     void setRotation(Quat q);
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        ++detail::transformEpoch;
+    }
     // World rotation as Euler degrees.
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::Euler(e)); }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+    void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::Euler(e)); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++detail::transformEpoch;
+    }
     // Scale in the world (product of the scales up the hierarchy).
     Vec3 lossyScale() const;
 
@@ -100,7 +112,10 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l) {
+        layer_ = l;
+        ++detail::transformEpoch;
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;

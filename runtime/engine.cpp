@@ -114,30 +114,23 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunStarts() {
-    // Starts may create objects whose Start must still run before their first Update.
-    bool any = true;
-    while (any) {
-        any = false;
+    // A Start may create objects whose own Start must still run before their first Update,
+    // so go round again as long as anything started.
+    for (;;) {
         std::vector<Component*> batch;
         batch.swap(pendingStart);
-        for (size_t i = 0; i < batch.size(); ++i) {
-            Component* c = batch[i];
-            if (!c) continue;
-            if (Access::started(c, 0)) continue;
+        bool startedAny = false;
+        for (Component* c : batch) {
+            if (!c || Access::started(c)) continue;
             if (!Access::awoken(c) || !c->isActiveAndEnabled()) {
                 pendingStart.push_back(c);  // starts once it is active and enabled
                 continue;
             }
-            Access::started(c, 0) = true;
+            Access::startedFlag(c) = true;
             c->Start();
-            any = true;
+            startedAny = true;
         }
-        if (!any) break;
-        // Only loop again for components that arrived during these starts.
-        bool fresh = false;
-        for (Component* c : pendingStart)
-            if (c && !Access::started(c) && Access::awoken(c) && c->isActiveAndEnabled()) fresh = true;
-        if (!fresh) break;
+        if (!startedAny) break;
     }
 }
 

@@ -47,7 +47,7 @@ struct Access {
     static bool& destroyPending(Component* c) { return c->destroyPending_; }
     static int& liveTasks(Component* c) { return c->liveTasks_; }
     static int& registryIndex(Component* c) { return c->registryIndex_; }
-    static bool& started(Component* c, int) { return c->started_; }
+    static bool& startedFlag(Component* c) { return c->started_; }
     static bool awoken(Component* c) { return c->awoken_; }
     static bool started(Component* c) { return c->started_; }
     static void SetActiveSelfRaw(GameObject* g, bool a) { g->activeSelf_ = a; }

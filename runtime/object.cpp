@@ -48,6 +48,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 p) {
     const Transform* par = parent();
     localPosition_ = par ? par->InverseTransformPoint(p) : p;
+    ++detail::transformEpoch;
 }
 
 Quat Transform::rotation() const {
@@ -58,6 +59,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat q) {
     const Transform* par = parent();
     localRotation_ = par ? par->rotation().inverse() * q : q;
+    ++detail::transformEpoch;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -69,7 +71,7 @@ void Transform::Translate(Vec3 delta, bool world) {
     setPosition(position() + (world ? delta : rotation() * delta));
 }
 
-void Transform::Rotate(Vec3 euler) { localRotation_ = localRotation_ * Quat::Euler(euler); }
+void Transform::Rotate(Vec3 euler) { setLocalRotation(localRotation_ * Quat::Euler(euler)); }
 
 int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
 
@@ -131,6 +133,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     to.push_back(std::move(holder));
     self->parent_ = np;
     if (targetScene != self->scene_) Access::SetScene(self, targetScene);
+    ++detail::transformEpoch;
 
     if (worldPositionStays) {
         setPosition(wp);
@@ -211,6 +214,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    ++detail::transformEpoch;
     bool now = activeInHierarchy();
     if (!was && now) Access::Activate(this);
     else if (was && !now) Access::Deactivate(this);

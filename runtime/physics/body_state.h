@@ -1,0 +1,36 @@
+// What the physics world keeps for one registered rigid body (runtime-internal).
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include "platform/physics.h"
+#include "runtime/physics/world_pose.h"
+
+namespace vd::runtime {
+
+struct BodyState {
+    Rigidbody2D* rb = nullptr;  // valid while registered
+    b2Body* body = nullptr;
+    WorldPose pose;         // the transform when body and transform last agreed
+    b2Vec2 position{0, 0};  // the body's pose then
+    float angle = 0;
+
+    // Fields as last applied to the body.
+    RigidbodyType2D type = RigidbodyType2D::Dynamic;
+    float gravityScale = 1, drag = 0, angularDrag = 0, mass = 1;
+    bool freezeRotation = false;
+    bool massDirty = true;
+};
+
+inline b2BodyType ToBox2D(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
+    }
+}
+
+}  // namespace vd::runtime

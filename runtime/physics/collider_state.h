@@ -1,0 +1,59 @@
+// What the physics world keeps for one registered collider (runtime-internal).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics.h"
+#include "runtime/physics/world_pose.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace vd::runtime {
+
+struct BodyState;
+
+enum class ShapeKind { None, Box, Circle, Polygon, Edge };
+ShapeKind KindOf(const Collider2D& c);
+
+// The shape fields of a collider as they were when its fixtures were made.
+struct ShapeParams {
+    bool isTrigger = false;
+    Vec2 offset;
+    Vec2 size;
+    float radius = 0;
+    std::vector<Vec2> points;
+
+    // Whether the collider's fields still match (cheap: no copies).
+    bool Matches(const Collider2D& c, ShapeKind kind) const;
+    void Read(const Collider2D& c, ShapeKind kind);
+};
+
+struct ColliderState {
+    Collider2D* collider = nullptr;  // valid while registered
+    uint64_t id = 0;                 // the collider's instance id: orders pairs and hits
+    ShapeKind kind = ShapeKind::None;
+    b2Body* body = nullptr;  // its own static body, or the attached rigid body's
+    bool ownsBody = false;
+    BodyState* attached = nullptr;
+    std::vector<b2Fixture*> fixtures;
+    bool built = false;  // fixtures reflect the fields, pose and attachment below
+    ShapeParams params;
+    WorldPose pose;
+    PlaneMap map;        // collider plane -> body frame
+    Vec2 framePosition;  // the attached body's pose when `map` was made
+    float frameCos = 1, frameSin = 0;
+    uint64_t bodyEpoch = 0;  // rigid-body registrations seen when attached
+    int layer = 0;
+
+    bool dynamic() const;
+    bool isTrigger() const { return params.isTrigger; }
+};
+
+// The state behind a fixture.
+inline ColliderState* StateOf(uintptr_t userData) {
+    return reinterpret_cast<ColliderState*>(userData);
+}
+
+}  // namespace vd::runtime

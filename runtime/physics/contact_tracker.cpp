@@ -1,0 +1,172 @@
+#include "runtime/physics/contact_tracker.h"
+
+#include "runtime/engine.h"
+#include "runtime/physics/body_state.h"
+#include "runtime/physics/box2d_vectors.h"
+#include "runtime/physics/layer_table.h"
+
+namespace vd::runtime {
+
+namespace {
+
+ColliderState* StateOf(b2Fixture* f) {
+    return runtime::StateOf(f->GetUserData().pointer);
+}
+
+// Whether hooks may still run on the component: not destroyed, its object active.
+bool CanReceive(Component* c) {
+    if (!c || detail::Access::destroyPending(c)) return false;
+    GameObject* go = c->gameObject();
+    if (!go->activeInHierarchy()) return false;
+    for (GameObject* g = go; g; g = g->parentObject())
+        if (detail::Access::destroyPending(g)) return false;
+    return true;
+}
+
+template <class F>
+void ForEachReceiver(GameObject* go, F&& call) {
+    std::vector<Ref<Component>> receivers;
+    receivers.reserve(go->components().size());
+    for (const auto& c : go->components()) receivers.emplace_back(c.get());
+    for (const Ref<Component>& r : receivers)
+        if (CanReceive(r.get())) call(r.get());
+}
+
+}  // namespace
+
+ContactTracker::Pair& ContactTracker::PairOf(const ColliderState& a, const ColliderState& b) {
+    Key key = a.id < b.id ? Key{a.id, b.id} : Key{b.id, a.id};
+    auto [it, fresh] = pairs_.try_emplace(key);
+    Pair& p = it->second;
+    if (fresh) {
+        const ColliderState& lo = a.id < b.id ? a : b;
+        const ColliderState& hi = a.id < b.id ? b : a;
+        p.a.reset(lo.collider);
+        p.b.reset(hi.collider);
+        p.trigger = a.isTrigger() || b.isTrigger();
+    }
+    return p;
+}
+
+bool ContactTracker::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    const ColliderState* sa = StateOf(a);
+    const ColliderState* sb = StateOf(b);
+    if (!sa || !sb) return true;
+    return !LayerTable::Get().Ignored(sa->layer, sb->layer);
+}
+
+void ContactTracker::BeginContact(b2Contact* contact) {
+    ColliderState* sa = StateOf(contact->GetFixtureA());
+    ColliderState* sb = StateOf(contact->GetFixtureB());
+    if (!sa || !sb || sa == sb) return;
+    Pair& p = PairOf(*sa, *sb);
+    ++p.touching;
+    if (p.trigger || p.reported || !p.points.empty()) return;
+    // Remember how the collision began; the solver is about to change the velocities.
+    const bool flip = sa->id > sb->id;  // Box2D's normal points from fixture A to fixture B
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    const int n = contact->GetManifold()->pointCount;
+    Vec2 normal = flip ? -V(wm.normal) : V(wm.normal);
+    for (int i = 0; i < n; ++i) p.points.push_back({V(wm.points[i]), normal});
+    b2Vec2 at = n > 0 ? wm.points[0] : contact->GetFixtureA()->GetBody()->GetWorldCenter();
+    Vec2 va = V(contact->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(at));
+    Vec2 vb = V(contact->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(at));
+    p.velocityA = flip ? vb : va;
+    p.velocityB = flip ? va : vb;
+    const ColliderState& lo = flip ? *sb : *sa;
+    const ColliderState& hi = flip ? *sa : *sb;
+    p.bodyA.reset(lo.attached ? lo.attached->rb : nullptr);
+    p.bodyB.reset(hi.attached ? hi.attached->rb : nullptr);
+}
+
+void ContactTracker::EndContact(b2Contact* contact) {
+    ColliderState* sa = StateOf(contact->GetFixtureA());
+    ColliderState* sb = StateOf(contact->GetFixtureB());
+    if (!sa || !sb) return;
+    // Pairs of a collider that left are gone already; their fixtures' ends mean nothing.
+    auto it = pairs_.find(sa->id < sb->id ? Key{sa->id, sb->id} : Key{sb->id, sa->id});
+    if (it != pairs_.end() && it->second.touching > 0) --it->second.touching;
+}
+
+void ContactTracker::ClearOverlaps() {
+    for (auto& [key, p] : pairs_) p.overlapping = false;
+}
+
+void ContactTracker::MarkOverlap(const ColliderState& a, const ColliderState& b) {
+    PairOf(a, b).overlapping = true;
+}
+
+void ContactTracker::Forget(const ColliderState& s) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.first != s.id && it->first.second != s.id) {
+            ++it;
+            continue;
+        }
+        if (it->second.reported && it->second.trigger)
+            events_.push_back({Kind::TriggerExit, it->second});
+        it = pairs_.erase(it);
+    }
+}
+
+void ContactTracker::Deliver() {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        Pair& p = it->second;
+        const bool inside = p.touching > 0 || p.overlapping;
+        if (inside && !p.reported) {
+            p.reported = true;
+            events_.push_back({p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, p});
+        } else if (!inside && p.reported) {
+            p.reported = false;
+            if (p.trigger) events_.push_back({Kind::TriggerExit, p});
+        }
+        if (!inside && !p.reported)
+            it = pairs_.erase(it);
+        else
+            ++it;
+    }
+    // Hooks may switch colliders off; what that ends goes out with the next step.
+    std::vector<Event> batch;
+    batch.swap(events_);
+    for (const Event& e : batch) Dispatch(e);
+}
+
+void ContactTracker::Dispatch(const Event& e) {
+    const Pair& p = e.pair;
+    Collider2D* sides[2] = {p.a.get(), p.b.get()};
+    for (int i = 0; i < 2; ++i) {
+        Collider2D* self = sides[i];
+        Collider2D* other = sides[1 - i];
+        if (!self || !other || !p.a || !p.b) return;
+        switch (e.kind) {
+            case Kind::TriggerEnter:
+                ForEachReceiver(self->gameObject(),
+                                [&](Component* c) { c->OnTriggerEnter2D(other); });
+                break;
+            case Kind::TriggerExit:
+                ForEachReceiver(self->gameObject(),
+                                [&](Component* c) { c->OnTriggerExit2D(other); });
+                break;
+            case Kind::CollisionEnter: {
+                Collision2D col;
+                col.collider = other;
+                col.otherCollider = self;
+                col.rigidbody = i == 0 ? p.bodyB.get() : p.bodyA.get();
+                col.relativeVelocity =
+                    i == 0 ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
+                for (const ContactPoint2D& cp : p.points)
+                    col.contacts.push_back({cp.point, i == 0 ? -cp.normal : cp.normal});
+                ForEachReceiver(self->gameObject(),
+                                [&](Component* c) { c->OnCollisionEnter2D(col); });
+                break;
+            }
+        }
+    }
+}
+
+void ContactTracker::Clear() {
+    pairs_.clear();
+    events_.clear();
+}
+
+}  // namespace vd::runtime

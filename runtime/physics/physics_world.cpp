@@ -1,0 +1,435 @@
+#include "runtime/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "runtime/engine.h"
+#include "runtime/physics/box2d_vectors.h"
+#include "runtime/physics/layer_table.h"
+#include "runtime/physics/shape_builder.h"
+
+namespace vd::runtime {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+constexpr float kFriction = 0.4f;
+const Vec2 kDefaultGravity{0, -9.81f};
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld w;
+    return w;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    MakeWorld();
+    Engine& e = Engine::Get();
+    e.physics.push_back([](double dt) { PhysicsWorld::Get().Step(static_cast<float>(dt)); });
+    e.onReset.push_back([] { PhysicsWorld::Get().Reset(); });
+}
+
+void PhysicsWorld::MakeWorld() {
+    world_ = std::make_unique<b2World>(B2(gravity));
+    world_->SetContactListener(&contacts_);
+    world_->SetContactFilter(&contacts_);
+    // A sleeping body is skipped by Box2D's contact update, so a trigger moved onto it by its
+    // transform would never be noticed.
+    world_->SetAllowSleeping(false);
+}
+
+void PhysicsWorld::Reset() {
+    for (auto& cs : colliders_) cs->collider->shapeHandle = nullptr;
+    for (auto& bs : bodies_) bs->rb->bodyHandle = nullptr;
+    colliders_.clear();
+    checks_.clear();
+    bodies_.clear();
+    registrationChanged_ = true;
+    bodyOf_.clear();
+    gravity = kDefaultGravity;
+    queriesHitTriggers = true;
+    world_.reset();
+    contacts_.Clear();
+    MakeWorld();
+    LayerTable::Get().ResetMatrix();
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddCollider(Collider2D* c) {
+    if (StateOf(c)) return;
+    auto cs = std::make_unique<ColliderState>();
+    cs->collider = c;
+    cs->id = c->instanceId();
+    cs->kind = KindOf(*c);
+    cs->layer = c->gameObject()->layer();
+    c->shapeHandle = cs.get();
+    QuickCheck q;
+    q.collider = c;
+    q.transform = &c->transform();
+    q.state = cs.get();
+    checks_.push_back(q);
+    colliders_.push_back(std::move(cs));
+    registrationChanged_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+    ColliderState* cs = StateOf(c);
+    if (!cs) return;
+    contacts_.Forget(*cs);  // before the fixtures go, so their ends are not counted twice
+    DestroyFixtures(*cs);
+    if (cs->ownsBody && cs->body) world_->DestroyBody(cs->body);
+    c->shapeHandle = nullptr;
+    auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                           [cs](const auto& p) { return p.get() == cs; });
+    checks_.erase(checks_.begin() + (it - colliders_.begin()));
+    colliders_.erase(it);
+    registrationChanged_ = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+    if (StateOf(rb)) return;
+    auto bs = std::make_unique<BodyState>();
+    bs->rb = rb;
+    bs->pose = ComputeWorldPose(rb->transform());
+    b2BodyDef def;
+    def.type = ToBox2D(rb->bodyType);
+    def.position = B2(bs->pose.position);
+    def.angle = PlaneAngle(bs->pose.rotation);
+    if (rb->bodyType != RigidbodyType2D::Static) {
+        def.linearVelocity = B2(rb->pendingVelocity);
+        def.angularVelocity = rb->pendingAngularVelocity * kDeg2Rad;
+    }
+    def.gravityScale = rb->gravityScale;
+    def.linearDamping = rb->drag;
+    def.angularDamping = rb->angularDrag;
+    def.fixedRotation = rb->freezeRotation;
+    bs->body = world_->CreateBody(&def);
+    bs->position = bs->body->GetPosition();
+    bs->angle = bs->body->GetAngle();
+    bs->type = rb->bodyType;
+    bs->gravityScale = rb->gravityScale;
+    bs->drag = rb->drag;
+    bs->angularDrag = rb->angularDrag;
+    bs->freezeRotation = rb->freezeRotation;
+    bs->mass = rb->mass;
+    rb->bodyHandle = bs.get();
+    bodyOf_.try_emplace(rb->gameObject(), bs.get());
+    bodies_.push_back(std::move(bs));
+    ++bodyEpoch_;  // colliders below it move onto it at the next sync
+    registrationChanged_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+    BodyState* bs = StateOf(rb);
+    if (!bs) return;
+    // Kept for reading while the body is away, and restored when it comes back.
+    rb->pendingVelocity = V(bs->body->GetLinearVelocity());
+    rb->pendingAngularVelocity = bs->body->GetAngularVelocity() * kRad2Deg;
+    for (auto& cs : colliders_) {
+        if (cs->attached != bs) continue;
+        DestroyFixtures(*cs);
+        cs->attached = nullptr;
+        cs->body = nullptr;
+    }
+    world_->DestroyBody(bs->body);
+    rb->bodyHandle = nullptr;
+    auto it = bodyOf_.find(rb->gameObject());
+    if (it != bodyOf_.end() && it->second == bs) {
+        bodyOf_.erase(it);
+        for (auto& other : bodies_)
+            if (other.get() != bs && other->rb->gameObject() == rb->gameObject())
+                bodyOf_.try_emplace(rb->gameObject(), other.get());
+    }
+    std::erase_if(bodies_, [bs](const auto& p) { return p.get() == bs; });
+    ++bodyEpoch_;
+    registrationChanged_ = true;
+}
+
+// ---- keeping Box2D in step with the objects ----
+
+void PhysicsWorld::ApplyFields(BodyState& bs) {
+    const Rigidbody2D& rb = *bs.rb;
+    b2Body* b = bs.body;
+    if (rb.bodyType != bs.type) {
+        b->SetType(ToBox2D(rb.bodyType));
+        bs.type = rb.bodyType;
+        bs.massDirty = true;
+    }
+    if (rb.gravityScale != bs.gravityScale) b->SetGravityScale(bs.gravityScale = rb.gravityScale);
+    if (rb.drag != bs.drag) b->SetLinearDamping(bs.drag = rb.drag);
+    if (rb.angularDrag != bs.angularDrag) b->SetAngularDamping(bs.angularDrag = rb.angularDrag);
+    if (rb.freezeRotation != bs.freezeRotation) {
+        b->SetFixedRotation(bs.freezeRotation = rb.freezeRotation);
+        bs.massDirty = true;
+    }
+    if (rb.mass != bs.mass) bs.massDirty = true;
+    if (bs.massDirty) UpdateMass(bs);
+}
+
+void PhysicsWorld::UpdateMass(BodyState& bs) {
+    bs.massDirty = false;
+    bs.mass = bs.rb->mass;
+    b2Body* b = bs.body;
+    if (b->GetType() != b2_dynamicBody) return;
+    // Fixtures have density 1, so Box2D's mass is the area: scale it to the body's mass.
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    const float mass = bs.rb->mass > 0 ? bs.rb->mass : 1e-3f;
+    if (b->GetFixtureList() && md.mass > 0) {
+        md.I *= mass / md.mass;
+    } else {
+        md.center.SetZero();
+        md.I = 0;
+    }
+    md.mass = mass;
+    b->SetMassData(&md);
+}
+
+void PhysicsWorld::SyncBody(BodyState& bs) {
+    ApplyFields(bs);
+    WorldPose pose = ComputeWorldPose(bs.rb->transform());
+    if (pose == bs.pose) return;
+    bs.body->SetTransform(B2(pose.position), PlaneAngle(pose.rotation));
+    bs.pose = pose;
+    bs.position = bs.body->GetPosition();
+    bs.angle = bs.body->GetAngle();
+}
+
+BodyState* PhysicsWorld::FindAttachment(const Collider2D& c) const {
+    if (bodyOf_.empty()) return nullptr;
+    for (const GameObject* g = c.gameObject(); g; g = g->parentObject()) {
+        auto it = bodyOf_.find(g);
+        if (it != bodyOf_.end()) return it->second;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::DestroyFixtures(ColliderState& cs) {
+    if (cs.body) {
+        for (b2Fixture* f : cs.fixtures) cs.body->DestroyFixture(f);
+    }
+    if (cs.attached && !cs.fixtures.empty()) cs.attached->massDirty = true;
+    cs.fixtures.clear();
+    cs.built = false;
+}
+
+void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& pose) {
+    DestroyFixtures(cs);
+    Collider2D& c = *cs.collider;
+    cs.params.Read(c, cs.kind);
+    cs.pose = pose;
+    cs.attached = attach;
+    if (attach) {
+        if (cs.ownsBody && cs.body) world_->DestroyBody(cs.body);
+        cs.ownsBody = false;
+        cs.body = attach->body;
+        const b2Transform& xf = cs.body->GetTransform();
+        cs.framePosition = V(xf.p);
+        cs.frameCos = xf.q.c;
+        cs.frameSin = xf.q.s;
+        cs.map = MapInFrame(pose, cs.framePosition, cs.frameCos, cs.frameSin);
+        attach->massDirty = true;
+    } else {
+        const float angle = PlaneAngle(pose.rotation);
+        if (cs.ownsBody && cs.body) {
+            cs.body->SetTransform(B2(pose.position), angle);
+        } else {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = B2(pose.position);
+            def.angle = angle;
+            cs.body = world_->CreateBody(&def);
+            cs.ownsBody = true;
+        }
+        cs.map = MapInFrame(pose, Vec2(pose.position), angle);
+    }
+    ShapeSet set = BuildShapes(cs.kind, cs.params, cs.map);
+    b2FixtureDef fd;
+    fd.isSensor = cs.params.isTrigger;
+    fd.density = attach ? 1.0f : 0.0f;
+    fd.friction = kFriction;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&cs);
+    auto add = [&](const b2Shape& s) {
+        fd.shape = &s;
+        cs.fixtures.push_back(cs.body->CreateFixture(&fd));
+    };
+    for (const auto& s : set.polygons) add(s);
+    for (const auto& s : set.circles) add(s);
+    for (const auto& s : set.edges) add(s);
+    cs.built = true;
+}
+
+bool PhysicsWorld::Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch) {
+    if (!q.applies || !(pose == q.pose) || q.bodyEpoch != bodyEpoch) return false;
+    const Collider2D& c = *q.collider;
+    if (c.gameObject()->layer() != q.layer || c.isTrigger != q.isTrigger || !(c.offset == q.offset))
+        return false;
+    if (q.state->kind == ShapeKind::Box) return static_cast<const BoxCollider2D&>(c).size == q.size;
+    return static_cast<const CircleCollider2D&>(c).radius == q.radius;
+}
+
+void PhysicsWorld::Remember(QuickCheck& q) {
+    const ColliderState& cs = *q.state;
+    q.pose = cs.pose;
+    q.bodyEpoch = cs.bodyEpoch;
+    q.layer = cs.layer;
+    q.applies =
+        cs.built && !cs.attached && (cs.kind == ShapeKind::Box || cs.kind == ShapeKind::Circle);
+    q.isTrigger = cs.params.isTrigger;
+    q.offset = cs.params.offset;
+    q.size = cs.params.size;
+    q.radius = cs.params.radius;
+}
+
+void PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
+    Collider2D& c = *cs.collider;
+    const int layer = c.gameObject()->layer();
+    if (layer != cs.layer) {
+        cs.layer = layer;
+        for (b2Fixture* f : cs.fixtures) f->Refilter();
+    }
+    const bool shapeChanged = !cs.built || !cs.params.Matches(c, cs.kind);
+    // A collider that turns into a trigger (or back) meets its neighbours anew.
+    if (cs.built && c.isTrigger != cs.params.isTrigger) contacts_.Forget(cs);
+
+    BodyState* attach = cs.attached;
+    if (!cs.built || pose.parents != cs.pose.parents || cs.bodyEpoch != bodyEpoch_) {
+        attach = FindAttachment(c);
+        cs.bodyEpoch = bodyEpoch_;
+    }
+    if (shapeChanged || attach != cs.attached) {
+        Build(cs, attach, pose);
+        return;
+    }
+    if (attach) {
+        const b2Transform& xf = cs.body->GetTransform();
+        if (pose == cs.pose && V(xf.p) == cs.framePosition && xf.q.c == cs.frameCos &&
+            xf.q.s == cs.frameSin)
+            return;
+        // Fixtures ride on the body; only a move relative to it needs new ones.
+        PlaneMap map = MapInFrame(pose, V(xf.p), xf.q.c, xf.q.s);
+        if (!map.Near(cs.map)) {
+            Build(cs, attach, pose);
+            return;
+        }
+        cs.pose = pose;
+        cs.framePosition = V(xf.p);
+        cs.frameCos = xf.q.c;
+        cs.frameSin = xf.q.s;
+        return;
+    }
+    if (pose == cs.pose) return;
+    const float angle = PlaneAngle(pose.rotation);
+    // Moving and turning in the plane only moves the body; scaling or tilting needs new shapes.
+    if (!MapInFrame(pose, Vec2(pose.position), angle).Near(cs.map)) {
+        Build(cs, nullptr, pose);
+        return;
+    }
+    cs.body->SetTransform(B2(pose.position), angle);
+    cs.pose = pose;
+}
+
+void PhysicsWorld::SyncForQuery() {
+    if (!registrationChanged_ && detail::transformEpoch == syncedTransformEpoch_ &&
+        Engine::Get().frame == syncedFrame_)
+        return;
+    Sync();
+}
+
+void PhysicsWorld::Sync() {
+    syncedTransformEpoch_ = detail::transformEpoch;
+    syncedFrame_ = Engine::Get().frame;
+    registrationChanged_ = false;
+    for (auto& bs : bodies_) SyncBody(*bs);
+    for (QuickCheck& q : checks_) {
+        const WorldPose pose = ComputeWorldPose(*q.transform);
+        if (Unchanged(q, pose, bodyEpoch_)) continue;
+        SyncCollider(*q.state, pose);
+        Remember(q);
+    }
+    for (auto& bs : bodies_)
+        if (bs->massDirty) UpdateMass(*bs);
+}
+
+void PhysicsWorld::Refilter() {
+    for (auto& cs : colliders_)
+        for (b2Fixture* f : cs->fixtures) f->Refilter();
+}
+
+// ---- the step ----
+
+void PhysicsWorld::WriteBack(BodyState& bs) {
+    if (bs.type == RigidbodyType2D::Static) return;
+    const b2Vec2 p = bs.body->GetPosition();
+    const float a = bs.body->GetAngle();
+    if (p == bs.position && a == bs.angle) return;
+    Transform& t = bs.rb->transform();
+    t.setPosition({p.x, p.y, bs.pose.position.z});
+    // Turn about the world z axis only, so a mirrored object stays mirrored.
+    if (a != bs.angle) t.setRotation(Quat::AngleZ((a - bs.angle) * kRad2Deg) * bs.pose.rotation);
+    bs.pose = ComputeWorldPose(t);
+    bs.position = p;
+    bs.angle = a;
+}
+
+namespace {
+
+// Overlaps of a trigger with colliders Box2D pairs with nothing: neither of the two dynamic.
+class OverlapQuery final : public b2QueryCallback {
+  public:
+    OverlapQuery(ColliderState& self, b2Fixture* fixture, int child, ContactTracker& out)
+        : self_(self), fixture_(fixture), child_(child), out_(out) {}
+
+    bool ReportFixture(b2Fixture* f) override {
+        ColliderState* other = StateOf(f->GetUserData().pointer);
+        if (!other || other == &self_ || other->dynamic() || other->body == self_.body) return true;
+        if (other->collider->gameObject() == self_.collider->gameObject()) return true;
+        // Two triggers: the one with the lower id speaks for the pair.
+        if (other->isTrigger() && other->id < self_.id) return true;
+        if (LayerTable::Get().Ignored(self_.layer, other->layer)) return true;
+        const b2Transform& xa = self_.body->GetTransform();
+        const b2Transform& xb = other->body->GetTransform();
+        for (int j = 0; j < f->GetShape()->GetChildCount(); ++j) {
+            if (b2TestOverlap(fixture_->GetShape(), child_, f->GetShape(), j, xa, xb)) {
+                out_.MarkOverlap(self_, *other);
+                break;
+            }
+        }
+        return true;
+    }
+
+  private:
+    ColliderState& self_;
+    b2Fixture* fixture_;
+    int child_;
+    ContactTracker& out_;
+};
+
+}  // namespace
+
+void PhysicsWorld::FindTriggerOverlaps() {
+    contacts_.ClearOverlaps();
+    for (auto& cs : colliders_) {
+        if (!cs->built || !cs->isTrigger() || cs->dynamic()) continue;
+        for (b2Fixture* f : cs->fixtures) {
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                OverlapQuery q(*cs, f, i, contacts_);
+                world_->QueryAABB(&q, f->GetAABB(i));
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    Sync();
+    world_->SetGravity(B2(gravity));
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    for (auto& bs : bodies_) WriteBack(*bs);
+    FindTriggerOverlaps();
+    contacts_.Deliver();
+}
+
+}  // namespace vd::runtime

@@ -1,0 +1,59 @@
+// Where a transform is in the world, and how its local plane maps into a body's frame
+// (runtime-internal).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace vd::runtime {
+
+// World position, rotation and scale of a transform, computed in one walk up the hierarchy,
+// and a fingerprint of the parents met on the way.
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    uint64_t parents = 0;
+    bool operator==(const WorldPose&) const = default;
+};
+
+// Inline: it runs for every collider before every query.
+inline WorldPose ComputeWorldPose(const Transform& t) {
+    WorldPose p;
+    p.position = t.localPosition();
+    p.rotation = t.localRotation();
+    p.scale = t.localScale();
+    uint64_t h = 0;
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        const Vec3 s = a->localScale();
+        const Quat r = a->localRotation();
+        p.position = a->localPosition() + r * Vec3::Scale(s, p.position);
+        p.rotation = r * p.rotation;
+        p.scale = Vec3::Scale(s, p.scale);
+        h ^= reinterpret_cast<uintptr_t>(a) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    p.parents = h;
+    return p;
+}
+
+// Angle in radians of the transform's x axis in the xy plane.
+float PlaneAngle(const Quat& rotation);
+
+// An affine map of the xy plane: p -> origin + col0 * p.x + col1 * p.y.
+struct PlaneMap {
+    Vec2 origin;
+    Vec2 col0{1, 0}, col1{0, 1};
+    Vec2 Apply(Vec2 p) const { return origin + col0 * p.x + col1 * p.y; }
+    // Whether the two maps place shapes within rounding of each other.
+    bool Near(const PlaneMap& o) const;
+};
+
+// Maps the transform's local plane (scale and rotation included, mirroring too) into the frame
+// of a body at `framePosition` turned by `frameAngle` radians.
+PlaneMap MapInFrame(const WorldPose& pose, Vec2 framePosition, float frameAngle);
+// The same with the cosine and sine of the frame's angle.
+PlaneMap MapInFrame(const WorldPose& pose, Vec2 framePosition, float frameCos, float frameSin);
+
+}  // namespace vd::runtime

@@ -1,0 +1,118 @@
+#include "tests/runtime/physics/physics_fixture.h"
+
+namespace vd::test {
+namespace {
+
+constexpr int kGround = 8, kEnemy = 9, kEffect = 14;
+
+// ground: top face at y = 0.  wall: x 4.5..5.5, y 0..4.  ball: radius 0.5 at (-5, 1).
+// zone: trigger, x -1..1, y 2..4.  ledge: edge along y = 6.
+// ell: an L outline at (-10, 10) whose notch x -9..-7, y 11..13 is empty.
+class PhysicsCastTest : public PhysicsTest {
+  protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Box("ground", {0, -1}, {20, 2}, kGround);
+        Box("wall", {5, 2}, {1, 4});
+        Circle("ball", {-5, 1}, 0.5f, kEnemy);
+        Box("zone", {0, 3}, {2, 2}, kEffect, true);
+        Object("ledge", {0, 6})->AddComponent<EdgeCollider2D>()->points = {{-10, 0}, {10, 0}};
+        Object("ell", {-10, 10})->AddComponent<PolygonCollider2D>()->points = {
+            {0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+    }
+};
+
+struct CastCase {
+    const char* name;
+    bool line;  // Linecast from `from` to `to`; else Raycast from `from` along `to`
+    Vec2 from, to;
+    float distance;  // rays only
+    int mask;
+    bool hitTriggers;
+    std::vector<std::string> hits;  // nearest first, as RaycastAll / LinecastAll report them
+    float nearest;                  // distance of the first hit
+    Vec2 normal;                    // normal of the first hit
+};
+
+constexpr float kInf = Physics2D::kInfinity;
+constexpr int kAll = LayerMask::kAll;
+
+// clang-format off
+const CastCase kCasts[] = {
+    {"straight down onto the ground", false, {0, 1}, {0, -1}, 5, kAll, true, {"ground"}, 1, {0, 1}},
+    {"too short to reach", false, {-3, 1}, {0, 1}, 4, kAll, true, {}, 0, {}},
+    {"starting inside: distance 0", false, {5, 2}, {1, 0}, 3, kAll, true, {"wall"}, 0, {-1, 0}},
+    {"layer left out of the mask", false, {0, 1}, {0, -1}, 5, 1 << kEnemy, true, {}, 0, {}},
+    {"nearest of several first", false, {-8, 1}, {1, 0}, 20, kAll, true, {"ball", "wall"}, 2.5f, {-1, 0}},
+    {"trigger seen by default", false, {0, 1}, {0, 1}, 6, kAll, true, {"zone", "ledge"}, 1, {0, -1}},
+    {"trigger ignored when asked", false, {0, 1}, {0, 1}, 6, kAll, false, {"ledge"}, 5, {0, -1}},
+    {"edge from above", false, {3, 8}, {0, -1}, 3, kAll, true, {"ledge"}, 2, {0, 1}},
+    {"unlimited length", false, {0, 100}, {0, -1}, kInf, kAll, true, {"ledge", "zone", "ground"}, 94, {0, 1}},
+    {"line stops at its end", true, {-8, 1}, {-4, 1}, 0, kAll, true, {"ball"}, 2.5f, {-1, 0}},
+    {"line of no length inside", true, {5, 2}, {5, 2}, 0, kAll, true, {"wall"}, 0, {0, 0}},
+    {"concave: down into the notch", false, {-8, 12.5f}, {0, -1}, 1.2f, kAll, true, {}, 0, {}},
+    {"concave: the notch's floor", false, {-8, 12.5f}, {0, -1}, 2, kAll, true, {"ell"}, 1.5f, {0, 1}},
+    {"concave: inside the upright", true, {-9.5f, 12}, {-9.5f, 14}, 0, kAll, true, {"ell"}, 0, {0, -1}},
+};
+// clang-format on
+
+TEST_F(PhysicsCastTest, CastsReportNearestHitsWithDistanceNormalAndFraction) {
+    for (const CastCase& c : kCasts) {
+        SCOPED_TRACE(c.name);
+        Physics2D::setQueriesHitTriggers(c.hitTriggers);
+        RaycastHit2D first = c.line ? Physics2D::Linecast(c.from, c.to, c.mask)
+                                    : Physics2D::Raycast(c.from, c.to, c.distance, c.mask);
+        std::vector<RaycastHit2D> all =
+            c.line ? Physics2D::LinecastAll(c.from, c.to, c.mask)
+                   : Physics2D::RaycastAll(c.from, c.to, c.distance, c.mask);
+        std::vector<std::string> names;
+        for (const RaycastHit2D& h : all) names.push_back(h.gameObject()->name());
+        EXPECT_EQ(names, c.hits);
+        if (c.hits.empty()) {
+            EXPECT_FALSE(first);
+            continue;
+        }
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first.gameObject()->name(), c.hits[0]);
+        EXPECT_NEAR(first.distance, c.nearest, 1e-4f);
+        EXPECT_NEAR(first.normal.x, c.normal.x, 1e-4f);
+        EXPECT_NEAR(first.normal.y, c.normal.y, 1e-4f);
+        Vec2 dir = c.line ? (c.to - c.from).normalized() : c.to.normalized();
+        Vec2 expectedPoint = c.from + dir * c.nearest;
+        EXPECT_NEAR(first.point.x, expectedPoint.x, 1e-4f);
+        EXPECT_NEAR(first.point.y, expectedPoint.y, 1e-4f);
+        float length = c.line ? Vec2::Distance(c.from, c.to) : std::min(c.distance, 1e5f);
+        for (const RaycastHit2D& h : all) {
+            EXPECT_NEAR(h.fraction, length > 0 ? h.distance / length : 0, 1e-6f);
+            EXPECT_NEAR(Vec2::Distance(h.point, c.from), h.distance, 1e-3f);
+        }
+    }
+}
+
+TEST_F(PhysicsCastTest, OverlapCircleFindsShapesItTouchesInCreationOrder) {
+    struct Case {
+        const char* name;
+        Vec2 center;
+        float radius;
+        int mask;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"touches ground and ball", {-5, 0.2f}, 0.4f, kAll, {"ground", "ball"}},
+        {"mask keeps the ball only", {-5, 0.2f}, 0.4f, 1 << kEnemy, {"ball"}},
+        {"near the ball but apart", {-5, 2.2f}, 0.6f, kAll, {}},
+        {"inside the trigger", {0, 3}, 0.1f, kAll, {"zone"}},
+        {"edge crossing it", {0, 6.3f}, 0.5f, kAll, {"ledge"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> names;
+        for (Collider2D* col : Physics2D::OverlapCircleAll(c.center, c.radius, c.mask))
+            names.push_back(col->name());
+        EXPECT_EQ(names, c.found);
+        Collider2D* one = Physics2D::OverlapCircle(c.center, c.radius, c.mask);
+        EXPECT_EQ(one ? one->name() : "", c.found.empty() ? "" : c.found[0]);
+    }
+}
+
+}  // namespace
+}  // namespace vd::test

@@ -1,0 +1,170 @@
+#include "tests/runtime/physics/physics_fixture.h"
+
+namespace vd::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// How the collider that meets the trigger moves.
+enum class Mover { Transform, Kinematic, Dynamic };
+
+const char* NameOf(Mover m) {
+    switch (m) {
+        case Mover::Transform:
+            return "moved by its transform";
+        case Mover::Kinematic:
+            return "kinematic body";
+        default:
+            return "dynamic body";
+    }
+}
+
+class PhysicsContactTest : public PhysicsTest {
+  protected:
+    static BoxCollider2D* Other(Mover m, Vec2 at, const std::string& name = "other",
+                                int layer = 0) {
+        BoxCollider2D* box = Box(name, at, {1, 1}, layer);
+        if (m == Mover::Kinematic) Body(box, RigidbodyType2D::Kinematic);
+        if (m == Mover::Dynamic) Body(box, RigidbodyType2D::Dynamic, 0);
+        return box;
+    }
+};
+
+TEST_F(PhysicsContactTest, TriggerMovedByItsTransformEntersAndLeavesOnceEach) {
+    // A fire area swept across a kinematic and a transform-moved collider, which Box2D never
+    // pairs with it, and a dynamic U of several convex pieces, which it pairs piece by piece.
+    BoxCollider2D* fire = Box("fire", {-4, 0}, {1, 1}, 0, true);
+    BoxCollider2D* kin = Other(Mover::Kinematic, {-1.5f, 0}, "kin");
+    BoxCollider2D* part = Other(Mover::Transform, {1.5f, 0}, "part");
+    auto* u = Object("u", {4.5f, 0})->AddComponent<PolygonCollider2D>();
+    u->points = {{-0.5f, -0.5f},  {0.5f, -0.5f},    {0.5f, 0.5f},   {0.25f, 0.5f},
+                 {0.25f, -0.25f}, {-0.25f, -0.25f}, {-0.25f, 0.5f}, {-0.5f, 0.5f}};
+    Body(u, RigidbodyType2D::Dynamic, 0);
+    ContactLog* fireLog = Log(fire);
+    ContactLog* kinLog = Log(kin);
+    ContactLog* partLog = Log(part);
+    ContactLog* uLog = Log(u);
+    for (float x = -4; x <= 7; x += 0.1f) {
+        fire->transform().setPosition({x, 0, 0});
+        Frames(1);
+    }
+    Frames(2);
+    EXPECT_EQ(fireLog->events,
+              (Events{"enter:kin", "exit:kin", "enter:part", "exit:part", "enter:u", "exit:u"}));
+    EXPECT_EQ(kinLog->events, (Events{"enter:fire", "exit:fire"}));
+    EXPECT_EQ(partLog->events, (Events{"enter:fire", "exit:fire"}));
+    EXPECT_EQ(uLog->events, (Events{"enter:fire", "exit:fire"}));
+}
+
+TEST_F(PhysicsContactTest, SwitchingAColliderOffAndOnMeetsWhatIsInsideAgain) {
+    struct Case {
+        Mover mover;
+        bool toggleTrigger;  // else the collider inside it
+    } cases[] = {{Mover::Kinematic, false},
+                 {Mover::Kinematic, true},
+                 {Mover::Transform, true},
+                 {Mover::Dynamic, false},
+                 {Mover::Dynamic, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(NameOf(c.mover)) + (c.toggleTrigger ? ", trigger" : ", other") +
+                     " switched");
+        runtime::Engine::Get().Reset();
+        BoxCollider2D* area = Box("area", {0, 0}, {2, 2}, 0, true);
+        BoxCollider2D* other = Other(c.mover, {0.2f, 0});
+        ContactLog* log = Log(area);
+        Frames(3);
+        ASSERT_EQ(log->events, (Events{"enter:other"}));
+        Collider2D* toggled = c.toggleTrigger ? static_cast<Collider2D*>(area) : other;
+        toggled->setEnabled(false);
+        toggled->setEnabled(true);  // within one frame: no step sees it off
+        Frames(3);
+        EXPECT_EQ(log->events, (Events{"enter:other", "exit:other", "enter:other"}));
+    }
+}
+
+TEST_F(PhysicsContactTest, DeactivatedObjectIsLeftAndItsComponentsHearNothing) {
+    BoxCollider2D* area = Box("area", {0, 0}, {2, 2}, 0, true);
+    BoxCollider2D* other = Other(Mover::Dynamic, {0.2f, 0});
+    ContactLog* areaLog = Log(area);
+    ContactLog* otherLog = Log(other);
+    Frames(3);
+    other->gameObject()->SetActive(false);
+    Frames(3);
+    EXPECT_EQ(areaLog->events, (Events{"enter:other", "exit:other"}));
+    EXPECT_EQ(otherLog->events, (Events{"enter:area"}));
+}
+
+TEST_F(PhysicsContactTest, BallFallingOnGroundCollidesOnceWithUpwardNormal) {
+    // Box2D orders a contact's fixtures by shape type; both creation orders must come out the
+    // same for the game.
+    for (bool groundFirst : {true, false}) {
+        SCOPED_TRACE(groundFirst ? "ground made first" : "ball made first");
+        runtime::Engine::Get().Reset();
+        BoxCollider2D* ground = nullptr;
+        if (groundFirst) ground = Box("ground", {0, -1}, {20, 2});
+        CircleCollider2D* ball = Circle("ball", {0, 3}, 0.5f);
+        if (!groundFirst) ground = Box("ground", {0, -1}, {20, 2});
+        Rigidbody2D* rb = Body(ball, RigidbodyType2D::Dynamic);
+        ContactLog* ballLog = Log(ball);
+        ContactLog* groundLog = Log(ground);
+        Seconds(2);
+        EXPECT_EQ(ballLog->events, (Events{"hit:ground"}));
+        EXPECT_EQ(groundLog->events, (Events{"hit:ball"}));
+        ASSERT_EQ(ballLog->collisions.size(), 1u);
+        const Collision2D& hit = ballLog->collisions[0];
+        EXPECT_EQ(hit.collider, ground);
+        EXPECT_EQ(hit.otherCollider, ball);
+        EXPECT_EQ(hit.rigidbody, nullptr);  // the ground has no body
+        ASSERT_FALSE(hit.contacts.empty());
+        EXPECT_NEAR(hit.contacts[0].normal.y, 1, 1e-4f);
+        EXPECT_NEAR(hit.contacts[0].point.y, 0, 0.05f);
+        // Falling about 2.5 units: about 7 units per second on impact.
+        EXPECT_GT(hit.relativeVelocity.y, 5);
+        ASSERT_EQ(groundLog->collisions.size(), 1u);
+        const Collision2D& seen = groundLog->collisions[0];
+        EXPECT_EQ(seen.rigidbody, rb);
+        ASSERT_FALSE(seen.contacts.empty());
+        EXPECT_NEAR(seen.contacts[0].normal.y, -1, 1e-4f);
+        EXPECT_LT(seen.relativeVelocity.y, -5);
+        EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
+    }
+}
+
+TEST_F(PhysicsContactTest, LayerMatrixKeepsIgnoredLayersApart) {
+    constexpr int kDefault = 0, kGround = 8, kEnemy = 9, kEnemyProjectile = 12, kArrow = 13,
+                  kEffect = 14;
+    struct Case {
+        const char* name;
+        int triggerLayer, otherLayer;
+        Mover mover;
+        bool ignoreDefaultsToo;  // IgnoreLayerCollision(Default, Default) first
+        bool meets;
+    } cases[] = {
+        {"arrows pass through arrows", kArrow, kArrow, Mover::Dynamic, false, false},
+        {"arrow meets the ground", kGround, kArrow, Mover::Dynamic, false, true},
+        {"shots pass through shots", kEnemyProjectile, kEnemyProjectile, Mover::Dynamic, false,
+         false},
+        {"enemies pass through enemies, without Box2D too", kEnemy, kEnemy, Mover::Kinematic, false,
+         false},
+        {"an effect meets an enemy", kEffect, kEnemy, Mover::Kinematic, false, true},
+        {"pair ignored at run time", kDefault, kDefault, Mover::Dynamic, true, false},
+        {"and without Box2D", kDefault, kDefault, Mover::Transform, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::Engine::Get().Reset();
+        EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(c.triggerLayer, c.otherLayer),
+                  !c.meets && !c.ignoreDefaultsToo);
+        if (c.ignoreDefaultsToo) Physics2D::IgnoreLayerCollision(c.triggerLayer, c.otherLayer);
+        EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(c.otherLayer, c.triggerLayer), !c.meets);
+        ContactLog* log = Log(Box("area", {0, 0}, {2, 2}, c.triggerLayer, true));
+        Other(c.mover, {0.2f, 0}, "other", c.otherLayer);
+        Frames(3);
+        EXPECT_EQ(log->events, c.meets ? Events{"enter:other"} : Events{});
+    }
+    runtime::Engine::Get().Reset();
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(kDefault, kDefault)) << "reset restores it";
+}
+
+}  // namespace
+}  // namespace vd::test

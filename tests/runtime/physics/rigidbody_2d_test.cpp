@@ -1,0 +1,86 @@
+#include "tests/runtime/physics/physics_fixture.h"
+
+namespace vd::test {
+namespace {
+
+using Rigidbody2DTest = PhysicsTest;
+
+TEST_F(Rigidbody2DTest, FallsHalfGTimesScaleTimesTSquaredAndMovesItsObject) {
+    const float g = 9.81f;
+    for (float scale : {0.0f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        runtime::Engine::Get().Reset();
+        Rigidbody2D* rb = Body(Circle("ball", {0, 0}, 0.25f), RigidbodyType2D::Dynamic, scale);
+        Seconds(1);
+        float fall = -rb->transform().position().y;
+        float expected = 0.5f * g * scale;
+        EXPECT_NEAR(fall, expected, 0.03f * expected + 1e-5f);
+        EXPECT_NEAR(rb->velocity().y, -g * scale, 0.01f * g * scale + 1e-5f);
+        EXPECT_NEAR(rb->position().y, rb->transform().position().y, 1e-5f);
+    }
+}
+
+TEST_F(Rigidbody2DTest, ValuesSetBeforeTheBodyExistsApplyWhenItIsCreated) {
+    GameObject* go = Object("shot", {0, 0});
+    go->SetActive(false);
+    Rigidbody2D* rb = go->AddComponent<Rigidbody2D>();
+    rb->gravityScale = 0;
+    rb->angularDrag = 0;
+    rb->setVelocity({2, 0});
+    rb->setAngularVelocity(90);
+    EXPECT_EQ(rb->velocity(), (Vec2{2, 0}));
+    go->SetActive(true);
+    Seconds(0.5);
+    EXPECT_NEAR(go->transform().position().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(go->transform().eulerAngles().z, 45.0f, 0.1f);
+    go->SetActive(false);  // the body goes; its motion is kept for when it comes back
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-5f);
+}
+
+TEST_F(Rigidbody2DTest, ImpulsesAndForcesUseTheBodyMassNotItsArea) {
+    struct Case {
+        const char* name;
+        ForceMode2D mode;
+        bool relative;
+        float turnedBy;  // degrees about z
+        Vec2 expected;   // velocity after one fixed step
+    } cases[] = {
+        {"impulse", ForceMode2D::Impulse, false, 0, {2, 0}},
+        {"force over one step", ForceMode2D::Force, false, 0, {2 * 0.02f, 0}},
+        {"relative impulse on a turned body", ForceMode2D::Impulse, true, 90, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::Engine::Get().Reset();
+        BoxCollider2D* box = Box("crate", {0, 0}, {2, 2});  // area 4
+        box->transform().setEulerAngles({0, 0, c.turnedBy});
+        Rigidbody2D* rb = Body(box, RigidbodyType2D::Dynamic, 0);
+        rb->mass = 2;
+        if (c.relative)
+            rb->AddRelativeForce({4, 0}, c.mode);
+        else
+            rb->AddForce({4, 0}, c.mode);
+        runtime::Engine::Get().Step(0.02);
+        EXPECT_NEAR(rb->velocity().x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(rb->velocity().y, c.expected.y, 1e-4f);
+    }
+}
+
+TEST_F(Rigidbody2DTest, KinematicBodyFollowsItsTransformAndCarriesChildColliders) {
+    GameObject* enemy = Object("enemy", {0, 0});
+    enemy->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+    GameObject* head = GameObject::Create("head", &enemy->transform());
+    head->transform().setLocalPosition({0, 2, 0});
+    head->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    Frames(1);
+    enemy->transform().setPosition({3, 0, 0});
+    RaycastHit2D hit = Physics2D::Raycast({-5, 2}, {1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject(), head);
+    EXPECT_NEAR(hit.point.x, 2.5f, 1e-4f);
+    Frames(3);
+    EXPECT_NEAR(enemy->transform().position().x, 3.0f, 1e-6f) << "kinematic: nothing moves it";
+}
+
+}  // namespace
+}  // namespace vd::test
