@@ -1,0 +1,106 @@
+#include "core/level_enemy_manager.h"
+
+#include "core/battle_hud_link.h"
+#include "core/game_level_setup.h"
+#include "core/game_manager.h"
+#include "platform/physics.h"
+#include "platform/trace.h"
+
+namespace vd {
+
+Ref<LevelEnemyManager> LevelEnemyManager::Instance;
+
+namespace {
+// Enemies appear this far above the ground point.
+constexpr Vec2 kSpawnLift{0, 2};
+// Between creating a copy and letting it loose, and between presence tests.
+constexpr float kStep = 0.1f;
+// From the last enemy gone to the victory.
+constexpr float kVictoryDelay = 1.0f;
+// How far below the spawner the ground is looked for.
+constexpr float kGroundRay = 100.0f;
+}  // namespace
+
+void LevelEnemyManager::Awake() {
+    Instance = this;
+    // A level missing from the level data keeps the scene's own list rather than none.
+    if (GameLevelSetup* setup = GameLevelSetup::Instance.get())
+        if (const std::vector<EnemyWave>* waves = setup->GetLevelWave()) EnemyWaves = *waves;
+    const RaycastHit2D hit =
+        Physics2D::Raycast(Vec2(transform().position()), Vec2::down(), kGroundRay, LayerMask::kAll);
+    if (hit) spawnPosition = hit.point;
+}
+
+void LevelEnemyManager::Start() {
+    totalEnemy = 0;
+    for (const EnemyWave& w : EnemyWaves)
+        for (const EnemySpawn& e : w.enemySpawns)
+            if (e.numberEnemy > 0) totalEnemy += e.numberEnemy;
+    currentSpawn = 0;
+}
+
+void LevelEnemyManager::IPlay() {
+    StartCoroutine(SpawnEnemyCo());
+}
+
+bool LevelEnemyManager::isEnemyAlive() {
+    for (const Ref<GameObject>& r : listEnemySpawned) {
+        GameObject* g = r.get();
+        if (g && g->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+// Indexes rather than iterators: the lists may be changed (by the driver) while it waits.
+Routine LevelEnemyManager::SpawnEnemyCo() {
+    for (size_t w = 0; w < EnemyWaves.size(); ++w) {
+        co_await WaitForSeconds{EnemyWaves[w].wait};
+        for (size_t s = 0; w < EnemyWaves.size() && s < EnemyWaves[w].enemySpawns.size(); ++s) {
+            const EnemySpawn entry = EnemyWaves[w].enemySpawns[s];
+            co_await WaitForSeconds{entry.wait};
+            for (int i = 0; i < entry.numberEnemy; ++i) {
+                Ref<GameObject> copy;
+                if (const GameObject* original = entry.enemy.get()) {
+                    copy = Instantiate(original, Vec3(spawnPosition + kSpawnLift), Quat::identity(),
+                                       &transform());
+                    copy->SetActive(false);
+                }
+                co_await WaitForSeconds{kStep};
+                // An empty template (or a copy removed meanwhile) is skipped, not counted.
+                if (GameObject* enemy = copy.get()) {
+                    enemy->SetActive(true);
+                    listEnemySpawned.emplace_back(enemy);
+                    ++currentSpawn;
+                    BattleHudLink::ReportWaveProgress(static_cast<float>(currentSpawn),
+                                                      static_cast<float>(totalEnemy));
+                    Trace::Emit("spawn", Value::Object().set("name", enemy->name()));
+                }
+                co_await WaitForSeconds{entry.rate};
+            }
+        }
+    }
+    while (isEnemyAlive()) co_await WaitForSeconds{kStep};
+    co_await WaitForSeconds{kVictoryDelay};
+    if (GameManager* gm = GameManager::Instance.get()) gm->Victory();
+}
+
+VD_REGISTER_COMPONENT(LevelEnemyManager, Behaviour) {
+    using C = LevelEnemyManager;
+    b.staticField("Instance", &C::Instance);
+    b.field("spawnPosition", &C::spawnPosition);
+    b.field("EnemyWaves", &C::EnemyWaves);
+    b.field("listEnemySpawned", &C::listEnemySpawned);
+    b.field("totalEnemy", &C::totalEnemy);
+    b.field("currentSpawn", &C::currentSpawn);
+    b.op("isEnemyAlive", &C::isEnemyAlive);
+    b.op("IPlay", &C::IPlay);
+    b.op("ISuccess", &C::ISuccess);
+    b.op("IPause", &C::IPause);
+    b.op("IUnPause", &C::IUnPause);
+    b.op("IGameOver", &C::IGameOver);
+    b.op("IOnRespawn", &C::IOnRespawn);
+    b.op("IOnStopMovingOn", &C::IOnStopMovingOn);
+    b.op("IOnStopMovingOff", &C::IOnStopMovingOff);
+}
+
+}  // namespace vd

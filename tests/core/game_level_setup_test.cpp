@@ -1,0 +1,156 @@
+#include "core/game_level_setup.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/global_value.h"
+#include "core/level_enemy_manager.h"
+#include "core/the_fortrest.h"
+#include "enemies/stand_in_enemy.h"
+#include "platform/time.h"
+#include "runtime/data/assets.h"
+#include "runtime/data/data_source.h"
+#include "tests/core/trace_recorder.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace vd {
+
+namespace {
+
+class GameLevelSetupTest : public test::RuntimeTest {
+  protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        ResetClassValues();
+    }
+    void TearDown() override {
+        ResetClassValues();
+        RuntimeTest::TearDown();
+    }
+    static void ResetClassValues() {
+        GameLevelSetup::Instance = nullptr;
+        LevelEnemyManager::Instance = nullptr;
+        TheFortrest::Instance = nullptr;
+        GameManager::Instance = nullptr;
+        GlobalValue::levelPlaying = 1;
+    }
+
+    // The level data the game ships, copied into the scene.
+    static GameLevelSetup* ShippedSetup() {
+        std::string error;
+        EXPECT_TRUE(runtime::InstallDataSource(VALDRENNE_DATA_DIR, error)) << error;
+        GameObject* t = runtime::Assets::Template("GameLevelSetup", error);
+        EXPECT_NE(t, nullptr) << error;
+        if (!t) return nullptr;
+        return Instantiate(t)->GetComponent<GameLevelSetup>();
+    }
+    // Wave lists told apart by the first wave's wait.
+    static LevelWave* Level(GameObject* parent, int level, float firstWait) {
+        auto* lw = GameObject::Create("Level", &parent->transform())->AddComponent<LevelWave>();
+        lw->level = level;
+        lw->Waves.resize(1);
+        lw->Waves[0].wait = firstWait;
+        return lw;
+    }
+};
+
+TEST_F(GameLevelSetupTest, GetLevelWaveTakesTheFirstEntryOfTheLevel) {
+    GameObject* go = GameObject::Create("GameLevelSetup");
+    auto* setup = go->AddComponent<GameLevelSetup>();
+    LevelWave* gone = Level(go, 4, 40);
+    // Out of order, with a repeat and an entry whose object is gone.
+    setup->levelWaves = {Level(go, 1, 10), gone, Level(go, 3, 30), Level(go, 3, 31),
+                         Level(go, 2, 20)};
+    Destroy(gone->gameObject());
+    Frames(1);
+    struct Case {
+        int levelPlaying;
+        float firstWait;  // 0: nothing
+    };
+    for (Case c : {Case{1, 10}, Case{2, 20}, Case{3, 30}, Case{4, 0}, Case{0, 0}, Case{9, 0}}) {
+        SCOPED_TRACE("level " + std::to_string(c.levelPlaying));
+        GlobalValue::levelPlaying = c.levelPlaying;
+        std::vector<EnemyWave>* waves = setup->GetLevelWave();
+        if (c.firstWait == 0) {
+            EXPECT_EQ(waves, nullptr);
+        } else {
+            ASSERT_NE(waves, nullptr);
+            EXPECT_EQ(waves->at(0).wait, c.firstWait);
+        }
+    }
+}
+
+TEST_F(GameLevelSetupTest, FirstOneSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) {
+    runtime::Engine::Get().SwitchTo(std::make_unique<Scene>("1"));
+    auto* first = GameObject::Create("GameLevelSetup")->AddComponent<GameLevelSetup>();
+    EXPECT_EQ(GameLevelSetup::Instance.get(), first);
+    runtime::Engine::Get().SwitchTo(std::make_unique<Scene>("2"));
+    ASSERT_TRUE(GameLevelSetup::Instance) << "kept across the load";
+
+    Ref<GameLevelSetup> second =
+        GameObject::Create("GameLevelSetup")->AddComponent<GameLevelSetup>();
+    Frames(1);
+    EXPECT_FALSE(second) << "a battle scene's own copy goes";
+    EXPECT_EQ(GameLevelSetup::Instance.get(), first);
+}
+
+TEST_F(GameLevelSetupTest, ShippedDataHoldsEveryLevelInOrder) {
+    GameLevelSetup* setup = ShippedSetup();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(setup->levelWaves.size(), 70u);
+    std::string error;
+    GameObject* standIn = runtime::Assets::Template("StandInEnemy", error);
+    ASSERT_NE(standIn, nullptr) << error;
+    ASSERT_NE(standIn->GetComponent<StandInEnemy>(), nullptr);
+
+    for (int n = 1; n <= 70; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        LevelWave* lw = setup->levelWaves[n - 1].get();
+        ASSERT_NE(lw, nullptr);
+        EXPECT_EQ(lw->level, n);
+        EXPECT_EQ(lw->gameObject()->name(), "Level " + std::to_string(n));
+        EXPECT_EQ(lw->gameObject()->parentObject(), setup->gameObject()) << "inside the copy";
+        GlobalValue::levelPlaying = n;
+        ASSERT_EQ(setup->GetLevelWave(), &lw->Waves);
+        EXPECT_EQ(lw->Waves.size(), static_cast<size_t>(1 + n / 10));
+        for (const EnemyWave& w : lw->Waves) {
+            EXPECT_EQ(w.wait, 3.0f);
+            ASSERT_FALSE(w.enemySpawns.empty());
+            for (const EnemySpawn& e : w.enemySpawns) {
+                EXPECT_EQ(e.enemy.get(), standIn);
+                EXPECT_GE(e.numberEnemy, 2);
+                EXPECT_LE(e.numberEnemy, 5);
+                EXPECT_EQ(e.wait, 3.0f);
+                EXPECT_EQ(e.rate, 1.0f);
+            }
+        }
+    }
+    GlobalValue::levelPlaying = 71;
+    EXPECT_EQ(setup->GetLevelWave(), nullptr);
+}
+
+TEST_F(GameLevelSetupTest, ShippedLevelOnePlaysToVictoryWithStandIns) {
+    ASSERT_NE(ShippedSetup(), nullptr);
+    GlobalValue::levelPlaying = 1;
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    auto* fortress = GameObject::Create("Fortress")->AddComponent<TheFortrest>();
+    auto* spawner = GameObject::Create("Spawner")->AddComponent<LevelEnemyManager>();
+    Frames(1);
+    EXPECT_EQ(spawner->totalEnemy, 2);
+    test::TraceRecorder trace;
+    gm->StartGame();
+    for (int i = 0; i < 60 * 15 && gm->State == GameState::Playing; ++i) Frames(1);
+
+    EXPECT_EQ(gm->State, GameState::Success);
+    const std::vector<std::string> both(2, "StandInEnemy(Clone)");
+    EXPECT_EQ(trace.Strings("spawn", "name"), both);
+    EXPECT_EQ(trace.Strings("die", "name"), both);
+    // Two strikes of 50 each within their two seconds.
+    EXPECT_FLOAT_EQ(fortress->currentHealth, 800);
+}
+
+}  // namespace
+
+}  // namespace vd
