@@ -6,7 +6,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui.h"
 
 namespace vd {
 

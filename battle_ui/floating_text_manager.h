@@ -8,7 +8,7 @@
 #include "platform/object.h"
 #include "platform/reflect.h"
 #include "platform/render.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui.h"
 
 namespace vd {
 

@@ -6,7 +6,6 @@
 #include "platform/object.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
-#include "platform/ui_widgets.h"
 
 namespace vd {
 

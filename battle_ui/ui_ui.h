@@ -5,7 +5,7 @@
 
 #include "platform/object.h"
 #include "platform/reflect.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui.h"
 
 namespace vd {
 

@@ -10,11 +10,12 @@ namespace {
 
 class Mover : public Behaviour {
     VD_COMPONENT(Mover)
-public:
+  public:
     float speed = 1;
     int ticks = 0;
     void Update() override {
-        transform().setLocalPosition(transform().localPosition() + Vec3{speed * Time::deltaTime(), 0, 0});
+        transform().setLocalPosition(transform().localPosition() +
+                                     Vec3{speed * Time::deltaTime(), 0, 0});
     }
     Routine Tick() {
         for (;;) {
@@ -23,7 +24,9 @@ public:
         }
     }
 };
-VD_REGISTER_COMPONENT(Mover, Behaviour) { b.field("speed", &Mover::speed); }
+VD_REGISTER_COMPONENT(Mover, Behaviour) {
+    b.field("speed", &Mover::speed);
+}
 
 void BM_FrameWith2000ObjectsAndRoutines(benchmark::State& state) {
     auto& e = runtime::Engine::Get();

@@ -12,17 +12,33 @@ int GlobalValue::finishGameAtLevel = 70;
 bool GlobalValue::isFirstOpenMainMenu = true;
 
 // Sound and music are stored inverted: a missing key means on.
-bool GlobalValue::isSound() { return Store::GetInt("isSound", 0) == 0; }
-void GlobalValue::isSound(bool on) { Store::SetInt("isSound", on ? 0 : 1); }
-bool GlobalValue::isMusic() { return Store::GetInt("isMusic", 0) == 0; }
-void GlobalValue::isMusic(bool on) { Store::SetInt("isMusic", on ? 0 : 1); }
+bool GlobalValue::isSound() {
+    return Store::GetInt("isSound", 0) == 0;
+}
+void GlobalValue::isSound(bool on) {
+    Store::SetInt("isSound", on ? 0 : 1);
+}
+bool GlobalValue::isMusic() {
+    return Store::GetInt("isMusic", 0) == 0;
+}
+void GlobalValue::isMusic(bool on) {
+    Store::SetInt("isMusic", on ? 0 : 1);
+}
 
-#define VD_INT_PROPERTY(Name, Key, Default)                             \
-    int GlobalValue::Name() { return Store::GetInt(Key, Default); }     \
-    void GlobalValue::Name(int v) { Store::SetInt(Key, v); }
-#define VD_FLOAT_PROPERTY(Name, Key)                                    \
-    float GlobalValue::Name() { return Store::GetFloat(Key, 0.0f); }    \
-    void GlobalValue::Name(float v) { Store::SetFloat(Key, v); }
+#define VD_INT_PROPERTY(Name, Key, Default) \
+    int GlobalValue::Name() {               \
+        return Store::GetInt(Key, Default); \
+    }                                       \
+    void GlobalValue::Name(int v) {         \
+        Store::SetInt(Key, v);              \
+    }
+#define VD_FLOAT_PROPERTY(Name, Key)       \
+    float GlobalValue::Name() {            \
+        return Store::GetFloat(Key, 0.0f); \
+    }                                      \
+    void GlobalValue::Name(float v) {      \
+        Store::SetFloat(Key, v);           \
+    }
 
 VD_INT_PROPERTY(SavedCoins, "Coins", 0)
 VD_INT_PROPERTY(LevelPass, "LevelReached", 0)

@@ -5,7 +5,7 @@ namespace vd {
 
 // Typed access to the long-lived persistent values; every read goes to the store.
 class GlobalValue {
-public:
+  public:
     // Number of the level being played (from 1).
     static int levelPlaying;
     // Last playable level; map buttons above it hide.

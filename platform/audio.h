@@ -23,7 +23,7 @@ using AudioClipRef = std::shared_ptr<AudioClip>;
 // one-shot plays on top.
 class AudioSource : public Behaviour {
     VD_COMPONENT(AudioSource)
-public:
+  public:
     AudioClipRef clip;
     float volume = 1.0f;
     bool loop = false;
@@ -52,7 +52,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     bool playing_ = false;
     bool paused_ = false;
     float position_ = 0;

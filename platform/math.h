@@ -59,7 +59,9 @@ struct Vec2 {
     static constexpr Vec2 right() { return {1, 0}; }
 };
 
-inline constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+inline constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 // A 3D vector; positions, Euler angles in degrees and scales.
 struct Vec3 {
@@ -96,7 +98,9 @@ struct Vec3 {
     static constexpr Vec3 one() { return {1, 1, 1}; }
 };
 
-inline constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+inline constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 inline constexpr Vec2::Vec2(const Vec3& v) : x(v.x), y(v.y) {}
 
 // An RGBA colour with components in [0, 1].
@@ -139,15 +143,25 @@ struct Quat {
 
 // Scalar helpers with the usual game-engine meanings.
 namespace Mathf {
-inline constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline constexpr float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline constexpr int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline constexpr float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
-inline float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
+inline float Sign(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
 inline float Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }

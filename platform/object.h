@@ -28,7 +28,7 @@ inline uint64_t transformEpoch = 0;
 
 // Position, rotation and scale of an object, and its place in the hierarchy.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     // The object this transform belongs to.
@@ -88,7 +88,7 @@ public:
     // Whether this is `t` or below it.
     bool IsChildOf(const Transform* t) const;
 
-private:
+  private:
     GameObject* owner_;
     Vec3 localPosition_;
     Quat localRotation_;
@@ -97,7 +97,7 @@ private:
 
 // A named object of a scene, with a transform, components and children.
 class GameObject final : public Object {
-public:
+  public:
     // Creates an object in the active scene (or under `parent`); active at once.
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     // First active object with that name or path in the loaded scenes.
@@ -150,7 +150,7 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-private:
+  private:
     friend struct detail::Access;
     friend class Transform;
     Component* attach(std::unique_ptr<Component> c);
@@ -171,7 +171,7 @@ private:
 
 // Base of everything attached to an object.
 class Component : public Object {
-public:
+  public:
     static const TypeInfo& StaticType();
     // Registered description of the concrete type.
     virtual const TypeInfo& type() const = 0;
@@ -213,7 +213,7 @@ public:
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
 
-private:
+  private:
     friend struct detail::Access;
     friend class GameObject;
     friend class Behaviour;
@@ -228,7 +228,7 @@ private:
 
 // A component that can be switched on and off, and runs timed routines.
 class Behaviour : public Component {
-public:
+  public:
     static const TypeInfo& StaticType();
 
     bool enabled() const override { return enabled_; }
@@ -255,7 +255,7 @@ public:
     void CancelInvoke();
     bool IsInvoking() const;
 
-private:
+  private:
     bool enabled_ = true;
 };
 

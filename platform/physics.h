@@ -38,7 +38,7 @@ struct Bounds {
 // Base of every collider. Colliders of objects without a rigid body follow their transform.
 class Collider2D : public Behaviour {
     VD_COMPONENT(Collider2D)
-public:
+  public:
     bool isTrigger = false;
     Vec2 offset;
 
@@ -58,27 +58,27 @@ public:
 
 class BoxCollider2D : public Collider2D {
     VD_COMPONENT(BoxCollider2D)
-public:
+  public:
     Vec2 size{1, 1};
 };
 
 class CircleCollider2D : public Collider2D {
     VD_COMPONENT(CircleCollider2D)
-public:
+  public:
     float radius = 0.5f;
 };
 
 // A convex or concave outline in local coordinates (split into convex parts as needed).
 class PolygonCollider2D : public Collider2D {
     VD_COMPONENT(PolygonCollider2D)
-public:
+  public:
     std::vector<Vec2> points;
 };
 
 // An open chain of line segments in local coordinates.
 class EdgeCollider2D : public Collider2D {
     VD_COMPONENT(EdgeCollider2D)
-public:
+  public:
     std::vector<Vec2> points;
 };
 
@@ -91,7 +91,7 @@ VD_ENUM(ForceMode2D, {"Force", 0}, {"Impulse", 1})
 // A body simulated by the physics world; moves its object.
 class Rigidbody2D : public Behaviour {
     VD_COMPONENT(Rigidbody2D)
-public:
+  public:
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     float mass = 1;
     float gravityScale = 1;

@@ -18,7 +18,7 @@ struct Anchor {
 
 // Base of everything a reference can point to (scene objects and components).
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -28,7 +28,7 @@ public:
     uint64_t instanceId() const { return id_; }
     const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
 
-private:
+  private:
     std::shared_ptr<detail::Anchor> anchor_;
     uint64_t id_;
 };
@@ -37,7 +37,7 @@ private:
 // T may be an interface; the target must then also derive from Object.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { reset(p); }
@@ -64,11 +64,13 @@ public:
         } else {
             o = dynamic_cast<const Object*>(p);
         }
-        if (o) anchor_ = o->anchor();
-        else ptr_ = nullptr;
+        if (o)
+            anchor_ = o->anchor();
+        else
+            ptr_ = nullptr;
     }
 
-private:
+  private:
     std::shared_ptr<detail::Anchor> anchor_;
     T* ptr_ = nullptr;
 };

@@ -139,9 +139,12 @@ struct Codec<bool> {
     static const char* kind() { return "a boolean"; }
     static Value save(bool v) { return v; }
     static std::string load(bool& out, const Value& v, const LoadContext&) {
-        if (v.isBool()) out = v.asBool();
-        else if (v.isInt() && (v.asInt() == 0 || v.asInt() == 1)) out = v.asInt() == 1;
-        else return ExpectError(kind(), v);
+        if (v.isBool())
+            out = v.asBool();
+        else if (v.isInt() && (v.asInt() == 0 || v.asInt() == 1))
+            out = v.asInt() == 1;
+        else
+            return ExpectError(kind(), v);
         return {};
     }
 };
@@ -260,7 +263,9 @@ struct Codec<Ref<T>> {
         Object* mapped = ctx.Map(dynamic_cast<Object*>(p));
         dst.reset(dynamic_cast<T*>(mapped));
     }
-    static FieldTarget descend(Ref<T>& r) { return {nullptr, nullptr, dynamic_cast<Object*>(r.get())}; }
+    static FieldTarget descend(Ref<T>& r) {
+        return {nullptr, nullptr, dynamic_cast<Object*>(r.get())};
+    }
 };
 
 // Assets (clips, ...): a type with `static constexpr const char* kAssetKind` and a `name`.
@@ -290,10 +295,12 @@ template <class T>
 class TypeBuilder;
 
 template <class T>
-concept DeclaredRecord = requires(TypeBuilder<T>& b) { T::Declare(b); };
+concept DeclaredRecord = requires(TypeBuilder<T>& b) {
+    T::Declare(b);
+};
 
 template <class T>
-    requires DeclaredRecord<T>
+requires DeclaredRecord<T>
 struct Codec<T> {
     static const char* kind() { return "an object"; }
     static Value save(const T& r);
@@ -325,20 +332,26 @@ struct Codec<std::vector<T>> {
         for (size_t i = 0; i < src.size(); ++i) CopyValue(dst[i], src[i], ctx);
     }
 
-private:
+  private:
     template <class U>
     static void CopyValue(U& d, const U& s, const CopyContext& ctx);
 };
 
 template <class T>
-concept HasCodecCopy = requires(T& d, const T& s, const CopyContext& c) { Codec<T>::copy(d, s, c); };
+concept HasCodecCopy = requires(T& d, const T& s, const CopyContext& c) {
+    Codec<T>::copy(d, s, c);
+};
 template <class T>
-concept HasCodecDescend = requires(T& v) { Codec<T>::descend(v); };
+concept HasCodecDescend = requires(T& v) {
+    Codec<T>::descend(v);
+};
 
 template <class T>
 void CopyField(T& dst, const T& src, const CopyContext& ctx) {
-    if constexpr (HasCodecCopy<T>) Codec<T>::copy(dst, src, ctx);
-    else dst = src;
+    if constexpr (HasCodecCopy<T>)
+        Codec<T>::copy(dst, src, ctx);
+    else
+        dst = src;
 }
 
 template <class T>
@@ -379,8 +392,8 @@ Value ResultValue(R&& r) {
 }
 
 template <class... A, class F, size_t... I>
-OpResult InvokeWith(const F& f, void* self, const std::vector<Value>& args,
-                    const LoadContext& ctx, std::index_sequence<I...>) {
+OpResult InvokeWith(const F& f, void* self, const std::vector<Value>& args, const LoadContext& ctx,
+                    std::index_sequence<I...>) {
     std::tuple<Arg<A>...> t;
     std::string err;
     bool ok = true;
@@ -402,8 +415,8 @@ OpInfo MakeOp(const char* name, F f) {
     op.arity = sizeof...(A);
     op.call = [f](void* self, const std::vector<Value>& args, const LoadContext& ctx) -> OpResult {
         if (args.size() != sizeof...(A))
-            return OpResult::Fail("expected " + std::to_string(sizeof...(A)) +
-                                  " arguments, got " + std::to_string(args.size()));
+            return OpResult::Fail("expected " + std::to_string(sizeof...(A)) + " arguments, got " +
+                                  std::to_string(args.size()));
         return InvokeWith<A...>(f, self, args, ctx, std::index_sequence_for<A...>{});
     };
     return op;
@@ -431,7 +444,7 @@ FieldInfo MakeField(const char* name, std::function<T&(void*)> ref) {
 // Declares fields and operations of `C`.
 template <class C>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& t) : t_(t) {}
 
     // A field stored in a member; copied by Instantiate, set by data and the driver.
@@ -512,7 +525,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& t_;
 };
 
@@ -559,16 +572,15 @@ const TypeInfo& RecordType() {
 }
 
 template <class T>
-    requires DeclaredRecord<T>
-Value Codec<T>::save(const T& r) {
+requires DeclaredRecord<T> Value Codec<T>::save(const T& r) {
     Value out = Value::Object();
     for (const FieldInfo& f : RecordType<T>().fields) out.set(f.name, f.get(&r));
     return out;
 }
 
 template <class T>
-    requires DeclaredRecord<T>
-std::string Codec<T>::load(T& out, const Value& v, const LoadContext& ctx) {
+requires DeclaredRecord<T> std::string Codec<T>::load(T& out, const Value& v,
+                                                      const LoadContext& ctx) {
     if (!v.isObject()) return ExpectError(kind(), v);
     const TypeInfo& t = RecordType<T>();
     for (const auto& [key, val] : v.asObject()) {
@@ -583,7 +595,7 @@ std::string Codec<T>::load(T& out, const Value& v, const LoadContext& ctx) {
 }
 
 template <class T>
-    requires DeclaredRecord<T>
+requires DeclaredRecord<T>
 void Codec<T>::copy(T& dst, const T& src, const CopyContext& ctx) {
     for (const FieldInfo& f : RecordType<T>().fields) f.copy(&dst, &src, ctx);
 }
@@ -591,38 +603,40 @@ void Codec<T>::copy(T& dst, const T& src, const CopyContext& ctx) {
 }  // namespace vd
 
 // Inside a component class: declares its registered type.
-#define VD_COMPONENT(Class)                                                    \
-public:                                                                        \
-    static const ::vd::TypeInfo& StaticType();                                 \
-    const ::vd::TypeInfo& type() const override { return StaticType(); }       \
-    static void DeclareType(::vd::TypeBuilder<Class>& b);                      \
-                                                                               \
-private:
+#define VD_COMPONENT(Class)                               \
+  public:                                                 \
+    static const ::vd::TypeInfo& StaticType();            \
+    const ::vd::TypeInfo& type() const override {         \
+        return StaticType();                              \
+    }                                                     \
+    static void DeclareType(::vd::TypeBuilder<Class>& b); \
+                                                          \
+  private:
 
 // In the component's source file: registers it under its class name, then declares fields:
 //   VD_REGISTER_COMPONENT(GameManager, Behaviour) { b.field("Point", &GameManager::Point); }
-#define VD_REGISTER_COMPONENT(Class, Base)                                                  \
-    const ::vd::TypeInfo& Class::StaticType() {                                             \
-        static const ::vd::TypeInfo t =                                                     \
-            ::vd::detail::MakeComponentType<Class, Base>(#Class, &Class::DeclareType);      \
-        return t;                                                                           \
-    }                                                                                       \
-    static const ::vd::detail::Registrar vd_registrar_##Class(Class::StaticType());         \
+#define VD_REGISTER_COMPONENT(Class, Base)                                             \
+    const ::vd::TypeInfo& Class::StaticType() {                                        \
+        static const ::vd::TypeInfo t =                                                \
+            ::vd::detail::MakeComponentType<Class, Base>(#Class, &Class::DeclareType); \
+        return t;                                                                      \
+    }                                                                                  \
+    static const ::vd::detail::Registrar vd_registrar_##Class(Class::StaticType());    \
     void Class::DeclareType([[maybe_unused]] ::vd::TypeBuilder<Class>& b)
 
 // Registers a class with class-wide fields only (GlobalValue, Time, ...).
-#define VD_REGISTER_CLASS(Class)                                                             \
-    static void vd_declare_##Class(::vd::TypeBuilder<Class>& b);                             \
-    static const ::vd::TypeInfo vd_type_##Class =                                            \
-        ::vd::detail::MakeClassType<Class>(#Class, &vd_declare_##Class);                     \
-    static const ::vd::detail::Registrar vd_registrar_##Class(vd_type_##Class);              \
+#define VD_REGISTER_CLASS(Class)                                                \
+    static void vd_declare_##Class(::vd::TypeBuilder<Class>& b);                \
+    static const ::vd::TypeInfo vd_type_##Class =                               \
+        ::vd::detail::MakeClassType<Class>(#Class, &vd_declare_##Class);        \
+    static const ::vd::detail::Registrar vd_registrar_##Class(vd_type_##Class); \
     static void vd_declare_##Class([[maybe_unused]] ::vd::TypeBuilder<Class>& b)
 
 // Names the members of an enumeration: VD_ENUM(GameState, {"Menu", 0}, {"Playing", 1})
 // Use inside namespace vd, after the enumeration.
-#define VD_ENUM(Enum, ...)                                      \
-    template <>                                                 \
-    inline const EnumInfo& EnumOf<Enum>() {                     \
-        static const EnumInfo info{#Enum, {__VA_ARGS__}};       \
-        return info;                                            \
+#define VD_ENUM(Enum, ...)                                \
+    template <>                                           \
+    inline const EnumInfo& EnumOf<Enum>() {               \
+        static const EnumInfo info{#Enum, {__VA_ARGS__}}; \
+        return info;                                      \
     }

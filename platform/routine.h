@@ -18,7 +18,7 @@ struct Task;
 
 // The coroutine type of a timed routine.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         detail::Task* task = nullptr;
         std::coroutine_handle<> continuation;
@@ -54,7 +54,7 @@ public:
     std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent);
     void await_resume() noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 

@@ -14,12 +14,12 @@ struct Access;
 
 // A loaded scene: its name and its root objects.
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
-private:
+  private:
     friend struct detail::Access;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
@@ -27,7 +27,7 @@ private:
 
 // Progress of a background scene load.
 class AsyncOperation {
-public:
+  public:
     // 0 to 0.9 while loading; 1 once the new scene has replaced the old one.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }

@@ -9,7 +9,7 @@
 namespace vd {
 
 class Store {
-public:
+  public:
     // The value at `key`, or `def` when the key is missing (or holds a float).
     static int GetInt(const std::string& key, int def = 0);
     // The value at `key`, or `def` when the key is missing (or holds an integer).

@@ -4,7 +4,7 @@
 namespace vd {
 
 class Time {
-public:
+  public:
     // Game time in seconds: the sum of scaled frame times; stands still at time scale 0.
     static float time();
     // Scaled time of this frame (the fixed step inside FixedUpdate).

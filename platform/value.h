@@ -11,7 +11,7 @@
 namespace vd {
 
 class Value {
-public:
+  public:
     using Array = std::vector<Value>;
     using Members = std::vector<std::pair<std::string, Value>>;  // keeps the written order
 
@@ -60,7 +60,7 @@ public:
 
     bool operator==(const Value& o) const;
 
-private:
+  private:
     std::variant<std::monostate, bool, int64_t, double, std::string, std::shared_ptr<Array>,
                  std::shared_ptr<Members>>
         v_;

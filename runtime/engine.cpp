@@ -66,7 +66,9 @@ void Engine::CompactRegistries() {
 
 // ---- the frame ----
 
-void Engine::Step() { Step(1.0 / settings.fps); }
+void Engine::Step() {
+    Step(1.0 / settings.fps);
+}
 
 void Engine::Step(double realSeconds) {
     ++frame;
@@ -83,9 +85,9 @@ void Engine::Step(double realSeconds) {
         Component* c = components[i];
         if (c && Access::started(c) && c->isActiveAndEnabled()) c->Update();
     }
-    RunTasks();                                      // 5.
-    for (auto& f : animation) f(deltaTime);          // 6.
-    n = components.size();                           // 7.
+    RunTasks();                              // 5.
+    for (auto& f : animation) f(deltaTime);  // 6.
+    n = components.size();                   // 7.
     for (size_t i = 0; i < n; ++i) {
         Component* c = components[i];
         if (c && Access::started(c) && c->isActiveAndEnabled()) c->LateUpdate();
@@ -147,8 +149,9 @@ uint64_t Engine::AddTask(std::unique_ptr<Task> t) {
 
 Task* Engine::FindTask(uint64_t id) {
     // Tasks are kept in id order.
-    auto it = std::lower_bound(tasks_.begin(), tasks_.end(), id,
-                               [](const std::unique_ptr<Task>& t, uint64_t v) { return t->id < v; });
+    auto it =
+        std::lower_bound(tasks_.begin(), tasks_.end(), id,
+                         [](const std::unique_ptr<Task>& t, uint64_t v) { return t->id < v; });
     if (it == tasks_.end() || (*it)->id != id || (*it)->done) return nullptr;
     return it->get();
 }
@@ -207,11 +210,21 @@ void Engine::RunTasks() {
         if (t->done || t->running || t->waitFrame >= frame) continue;
         bool ready = false;
         switch (t->wait) {
-            case Task::Wait::None: ready = false; break;
-            case Task::Wait::Frame: ready = true; break;
-            case Task::Wait::GameTime: ready = time + kTimeEpsilon >= t->until; break;
-            case Task::Wait::RealTime: ready = realTime + kTimeEpsilon >= t->until; break;
-            case Task::Wait::Predicate: ready = t->pred && t->pred(); break;
+            case Task::Wait::None:
+                ready = false;
+                break;
+            case Task::Wait::Frame:
+                ready = true;
+                break;
+            case Task::Wait::GameTime:
+                ready = time + kTimeEpsilon >= t->until;
+                break;
+            case Task::Wait::RealTime:
+                ready = realTime + kTimeEpsilon >= t->until;
+                break;
+            case Task::Wait::Predicate:
+                ready = t->pred && t->pred();
+                break;
         }
         if (ready) ResumeTask(t);
     }
@@ -231,8 +244,10 @@ void Engine::ProcessDestroys() {
         std::vector<DelayedDestroy> keep;
         for (auto& d : delayedDestroys) {
             if (!d.target) continue;
-            if (time + kTimeEpsilon >= d.at) Destroy(d.target.get());
-            else keep.push_back(d);
+            if (time + kTimeEpsilon >= d.at)
+                Destroy(d.target.get());
+            else
+                keep.push_back(d);
         }
         delayedDestroys.swap(keep);
     }
@@ -241,18 +256,21 @@ void Engine::ProcessDestroys() {
         if (!o) continue;
         if (auto* g = dynamic_cast<GameObject*>(o)) {
             Access::DestroyTree(g);
-            auto& list = g->parentObject() ? Access::Children(g->parentObject())
-                                           : Access::Roots(g->scene() ? g->scene() : sceneForNewObjects());
+            auto& list = g->parentObject()
+                             ? Access::Children(g->parentObject())
+                             : Access::Roots(g->scene() ? g->scene() : sceneForNewObjects());
             auto it = std::find_if(list.begin(), list.end(), [g](auto& p) { return p.get() == g; });
             if (it != list.end()) list.erase(it);
         } else if (auto* c = dynamic_cast<Component*>(o)) {
             GameObject* owner = c->gameObject();
-            if (c->isActiveAndEnabled() || (owner->activeInHierarchy() && c->enabled())) c->OnDisable();
+            if (c->isActiveAndEnabled() || (owner->activeInHierarchy() && c->enabled()))
+                c->OnDisable();
             if (Access::awoken(c)) c->OnDestroy();
             if (auto* b = dynamic_cast<Behaviour*>(c)) KillTasks(b, true, true);
             Unregister(c);
             auto& comps = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
-            auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
+            auto it =
+                std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
             if (it != comps.end()) comps.erase(it);
         }
     }
@@ -357,25 +375,43 @@ void Engine::Reset() {
 
 using runtime::Engine;
 
-const std::vector<Component*>& detail::AllComponents() { return Engine::Get().components; }
+const std::vector<Component*>& detail::AllComponents() {
+    return Engine::Get().components;
+}
 
 // ---- Time ----
 
-float Time::time() { return static_cast<float>(Engine::Get().time); }
+float Time::time() {
+    return static_cast<float>(Engine::Get().time);
+}
 float Time::deltaTime() {
     Engine& e = Engine::Get();
     return static_cast<float>(e.inFixedStep ? e.settings.fixedStep : e.deltaTime);
 }
-float Time::unscaledDeltaTime() { return static_cast<float>(Engine::Get().unscaledDeltaTime); }
-float Time::unscaledTime() { return static_cast<float>(Engine::Get().realTime); }
-float Time::fixedDeltaTime() { return static_cast<float>(Engine::Get().settings.fixedStep); }
-float Time::timeScale() { return static_cast<float>(Engine::Get().timeScale); }
-void Time::setTimeScale(float s) { Engine::Get().timeScale = s < 0 ? 0 : s; }
-int Time::frameCount() { return static_cast<int>(Engine::Get().frame); }
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(Engine::Get().unscaledDeltaTime);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(Engine::Get().realTime);
+}
+float Time::fixedDeltaTime() {
+    return static_cast<float>(Engine::Get().settings.fixedStep);
+}
+float Time::timeScale() {
+    return static_cast<float>(Engine::Get().timeScale);
+}
+void Time::setTimeScale(float s) {
+    Engine::Get().timeScale = s < 0 ? 0 : s;
+}
+int Time::frameCount() {
+    return static_cast<int>(Engine::Get().frame);
+}
 
 // ---- routines ----
 
-void Routine::promise_type::unhandled_exception() { std::abort(); }
+void Routine::promise_type::unhandled_exception() {
+    std::abort();
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
@@ -460,7 +496,9 @@ void Behaviour::StopCoroutine(Coroutine handle) {
     if (Task* t = e.FindTask(handle.id); t && t->owner == this && !t->isInvoke()) e.KillTask(t);
 }
 
-void Behaviour::StopAllCoroutines() { Engine::Get().KillTasks(this, true, false); }
+void Behaviour::StopAllCoroutines() {
+    Engine::Get().KillTasks(this, true, false);
+}
 
 bool Behaviour::IsRunning(Coroutine handle) const {
     Task* t = Engine::Get().FindTask(handle.id);
@@ -484,7 +522,9 @@ Coroutine Behaviour::Invoke(std::function<void()> fn, float delay) {
     return InvokeRepeating(std::move(fn), delay, 0);
 }
 
-void Behaviour::CancelInvoke() { Engine::Get().KillTasks(this, false, true); }
+void Behaviour::CancelInvoke() {
+    Engine::Get().KillTasks(this, false, true);
+}
 
 bool Behaviour::IsInvoking() const {
     return Engine::Get().HasInvoke(this);
@@ -505,7 +545,9 @@ void Destroy(Object* target, float delay) {
 // ---- SceneManager ----
 
 namespace SceneManager {
-void LoadScene(const std::string& name) { Engine::Get().RequestScene(name, nullptr); }
+void LoadScene(const std::string& name) {
+    Engine::Get().RequestScene(name, nullptr);
+}
 
 std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
@@ -519,7 +561,9 @@ const std::string& ActiveSceneName() {
     return s ? s->name() : none;
 }
 
-Scene* ActiveScene() { return Engine::Get().activeScene(); }
+Scene* ActiveScene() {
+    return Engine::Get().activeScene();
+}
 
 bool Exists(const std::string& name) {
     Engine& e = Engine::Get();

@@ -59,7 +59,7 @@ namespace runtime {
 
 // A scene being built by the data loader, possibly over several frames.
 class SceneBuild {
-public:
+  public:
     virtual ~SceneBuild() = default;
     // Does one slice of the work; returns true while there is more to do.
     virtual bool Step() = 0;
@@ -70,8 +70,8 @@ public:
 };
 
 // Makes a builder for a scene name; nullptr with `error` when the name is unknown.
-using SceneSource = std::function<std::unique_ptr<SceneBuild>(const std::string& name,
-                                                              std::string& error)>;
+using SceneSource =
+    std::function<std::unique_ptr<SceneBuild>(const std::string& name, std::string& error)>;
 
 struct Settings {
     double fps = 60;
@@ -79,7 +79,7 @@ struct Settings {
 };
 
 class Engine {
-public:
+  public:
     static Engine& Get();
 
     // Destroys every scene, object, routine and hook state; time starts again (tests).
@@ -92,11 +92,11 @@ public:
     SceneSource sceneSource;
 
     // Services the later layers plug into the frame.
-    std::vector<std::function<void()>> beforeFrame;     // input sampling
-    std::vector<std::function<void(double)>> physics;   // one fixed step: simulate + contacts
-    std::vector<std::function<void(double)>> animation; // animators and skeletons
-    std::vector<std::function<void()>> afterFrame;      // drawing
-    std::vector<std::function<void()>> onReset;         // service state to drop on Reset
+    std::vector<std::function<void()>> beforeFrame;      // input sampling
+    std::vector<std::function<void(double)>> physics;    // one fixed step: simulate + contacts
+    std::vector<std::function<void(double)>> animation;  // animators and skeletons
+    std::vector<std::function<void()>> afterFrame;       // drawing
+    std::vector<std::function<void()>> onReset;          // service state to drop on Reset
 
     // ---- time ----
     double time = 0, deltaTime = 0, unscaledDeltaTime = 0, realTime = 0;
@@ -138,7 +138,7 @@ public:
 
     bool quitRequested = false;
 
-private:
+  private:
     Engine() = default;
     void RunFixedSteps();
     void RunStarts();

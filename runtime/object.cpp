@@ -7,8 +7,8 @@
 
 namespace vd {
 
-using runtime::Engine;
 using detail::Access;
+using runtime::Engine;
 
 namespace {
 uint64_t nextObjectId = 1;
@@ -18,7 +18,9 @@ Object::Object() : anchor_(std::make_shared<detail::Anchor>()), id_(nextObjectId
     anchor_->object = this;
 }
 
-Object::~Object() { anchor_->object = nullptr; }
+Object::~Object() {
+    anchor_->object = nullptr;
+}
 
 // ---- Transform ----
 
@@ -71,9 +73,13 @@ void Transform::Translate(Vec3 delta, bool world) {
     setPosition(position() + (world ? delta : rotation() * delta));
 }
 
-void Transform::Rotate(Vec3 euler) { setLocalRotation(localRotation_ * Quat::Euler(euler)); }
+void Transform::Rotate(Vec3 euler) {
+    setLocalRotation(localRotation_ * Quat::Euler(euler));
+}
 
-int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -128,7 +134,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     if (!holder) return;
-    Scene* targetScene = np ? np->scene_ : (self->scene_ ? self->scene_ : Engine::Get().sceneForNewObjects());
+    Scene* targetScene =
+        np ? np->scene_ : (self->scene_ ? self->scene_ : Engine::Get().sceneForNewObjects());
     auto& to = np ? np->children_ : Access::Roots(targetScene);
     to.push_back(std::move(holder));
     self->parent_ = np;
@@ -143,8 +150,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
     bool nowActive = self->activeInHierarchy();
-    if (!wasActive && nowActive) Access::Activate(self);
-    else if (wasActive && !nowActive) Access::Deactivate(self);
+    if (!wasActive && nowActive)
+        Access::Activate(self);
+    else if (wasActive && !nowActive)
+        Access::Deactivate(self);
 }
 
 // ---- GameObject ----
@@ -216,8 +225,10 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     ++detail::transformEpoch;
     bool now = activeInHierarchy();
-    if (!was && now) Access::Activate(this);
-    else if (was && !now) Access::Deactivate(this);
+    if (!was && now)
+        Access::Activate(this);
+    else if (was && !now)
+        Access::Deactivate(this);
 }
 
 std::string GameObject::path() const {
@@ -245,8 +256,12 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 // ---- Component and Behaviour ----
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 bool Component::isActiveAndEnabled() const {
     return owner_ && owner_->activeInHierarchy() && enabled() && !destroyPending_;
@@ -440,8 +455,7 @@ GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation
 }
 
 namespace detail {
-Component* CopyCounterpart(const GameObject* original, const GameObject* copy,
-                           const Component* c) {
+Component* CopyCounterpart(const GameObject* original, const GameObject* copy, const Component* c) {
     if (!original || !copy || !c) return nullptr;
     // Child indices from the component's object up to the original root.
     std::vector<int> indices;

@@ -6,7 +6,8 @@
 namespace vd::runtime {
 
 namespace {
-GameObject* findUnder(const std::vector<std::unique_ptr<GameObject>>& roots, const std::string& path) {
+GameObject* findUnder(const std::vector<std::unique_ptr<GameObject>>& roots,
+                      const std::string& path) {
     size_t slash = path.find('/');
     std::string first = path.substr(0, slash);
     for (const auto& r : roots) {
@@ -25,7 +26,9 @@ GameObject* FindByPath(const std::string& path) {
     return findUnder(e.persistentScene()->roots(), path);
 }
 
-GameObject* SceneContext::ResolvePath(const std::string& path) const { return FindByPath(path); }
+GameObject* SceneContext::ResolvePath(const std::string& path) const {
+    return FindByPath(path);
+}
 
 GameObject* SceneContext::ResolveTemplate(const std::string& name, std::string& error) const {
     return Assets::Template(name, error);

@@ -10,7 +10,7 @@ namespace vd::runtime {
 
 // Resolves object paths in the loaded scenes (inactive objects included), templates and assets.
 class SceneContext final : public LoadContext {
-public:
+  public:
     GameObject* ResolvePath(const std::string& path) const override;
     GameObject* ResolveTemplate(const std::string& name, std::string& error) const override;
     std::shared_ptr<void> ResolveAsset(const std::string& kind, const std::string& name,

@@ -13,7 +13,9 @@ std::map<std::string, const TypeInfo*>& registry() {
     return r;
 }
 }  // namespace
-void Register(const TypeInfo& t) { registry()[t.name] = &t; }
+void Register(const TypeInfo& t) {
+    registry()[t.name] = &t;
+}
 const TypeInfo* Find(const std::string& name) {
     auto it = registry().find(name);
     return it == registry().end() ? nullptr : it->second;
@@ -175,7 +177,9 @@ const TypeInfo& Behaviour::StaticType() {
         TypeInfo i;
         i.name = "Behaviour";
         i.base = &Component::StaticType();
-        i.toBase = [](void* p) -> void* { return static_cast<Component*>(static_cast<Behaviour*>(p)); };
+        i.toBase = [](void* p) -> void* {
+            return static_cast<Component*>(static_cast<Behaviour*>(p));
+        };
         i.fromComponent = [](Component* c) -> void* { return dynamic_cast<Behaviour*>(c); };
         TypeBuilder<Behaviour> b(i);
         b.property("enabled", &Behaviour::enabled, &Behaviour::setEnabled);

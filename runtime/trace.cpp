@@ -18,7 +18,9 @@ std::vector<Listener>& listeners() {
 int nextId = 1;
 }  // namespace
 
-bool Active() { return !listeners().empty(); }
+bool Active() {
+    return !listeners().empty();
+}
 
 void Emit(const std::string& ev, Value fields) {
     if (!Active()) return;

@@ -3,7 +3,7 @@
 
 #include "platform/input.h"
 #include "platform/render.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui.h"
 #include "runtime/engine.h"
 #include "runtime/ui/scene_context.h"
 #include "runtime/ui/screen_size.h"

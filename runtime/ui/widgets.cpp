@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/render.h"
-#include "platform/ui_widgets.h"
-#include "runtime/ui/screen_size.h"
+#include "platform/ui.h"
 #include "runtime/ui/scene_context.h"
+#include "runtime/ui/screen_size.h"
 
 namespace vd {
 
@@ -49,7 +49,9 @@ namespace runtime::ui {
 void InstallEventSystem();
 }
 
-void Canvas::Awake() { runtime::ui::InstallEventSystem(); }
+void Canvas::Awake() {
+    runtime::ui::InstallEventSystem();
+}
 
 float Canvas::scaleFactor() const {
     Vec2 s = runtime::ui::ScreenSize();
@@ -66,8 +68,12 @@ Rect Canvas::rect() const {
     return {0, 0, s.x / f, s.y / f};
 }
 
-Vec2 Canvas::CanvasToScreen(Vec2 p) const { return p * scaleFactor(); }
-Vec2 Canvas::ScreenToCanvas(Vec2 p) const { return p / scaleFactor(); }
+Vec2 Canvas::CanvasToScreen(Vec2 p) const {
+    return p * scaleFactor();
+}
+Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
+    return p / scaleFactor();
+}
 
 VD_REGISTER_COMPONENT(Canvas, Behaviour) {
     b.field("referenceResolution", &Canvas::referenceResolution);
@@ -76,6 +82,12 @@ VD_REGISTER_COMPONENT(Canvas, Behaviour) {
     b.field("worldCamera", &Canvas::worldCamera);
     b.field("planeDistance", &Canvas::planeDistance);
     b.field("sortingOrder", &Canvas::sortingOrder);
+}
+
+VD_REGISTER_COMPONENT(CanvasGroup, Behaviour) {
+    b.field("alpha", &CanvasGroup::alpha);
+    b.field("interactable", &CanvasGroup::interactable);
+    b.field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }
 
 // ---- graphics ----
@@ -121,7 +133,8 @@ void Button::Click() {
     // Bindings may change the scene; keep what we need by value.
     std::vector<ClickBinding> bindings = onClick;
     auto listeners = listeners_;
-    for (const ClickBinding& bnd : bindings) runtime::ui::CallBinding(bnd.target.get(), bnd.component, bnd.op, bnd.arg, ctx);
+    for (const ClickBinding& bnd : bindings)
+        runtime::ui::CallBinding(bnd.target.get(), bnd.component, bnd.op, bnd.arg, ctx);
     for (auto& fn : listeners) fn();
 }
 

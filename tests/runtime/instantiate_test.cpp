@@ -16,14 +16,14 @@ struct Damage {
 
 class Holder : public Behaviour {
     VD_COMPONENT(Holder)
-public:
+  public:
     int count = 0;
-    Ref<GameObject> child;      // inside the tree: remapped
-    Ref<Holder> peer;           // inside the tree: remapped
-    Ref<GameObject> outside;    // outside the tree: kept
+    Ref<GameObject> child;    // inside the tree: remapped
+    Ref<Holder> peer;         // inside the tree: remapped
+    Ref<GameObject> outside;  // outside the tree: kept
     Damage damage;
     std::vector<Ref<GameObject>> list;
-    int runtimeOnly = 0;        // not declared: not copied
+    int runtimeOnly = 0;  // not declared: not copied
     int awakeCount = 0;
     void Awake() override { ++awakeCount; }
 };

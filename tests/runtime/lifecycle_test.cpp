@@ -13,7 +13,7 @@ std::vector<std::string> seen;
 // Records every hook it receives as "<object>.<hook>".
 class HookRecorder : public Behaviour {
     VD_COMPONENT(HookRecorder)
-public:
+  public:
     std::string spawnOnStart;  // name of an object to create in Start
     void Awake() override { log("Awake"); }
     void OnEnable() override { log("OnEnable"); }
@@ -28,7 +28,7 @@ public:
     void OnDisable() override { log("OnDisable"); }
     void OnDestroy() override { log("OnDestroy"); }
 
-private:
+  private:
     void log(const char* hook) { seen.push_back(gameObject()->name() + "." + hook); }
 };
 VD_REGISTER_COMPONENT(HookRecorder, Behaviour) {
@@ -38,7 +38,7 @@ VD_REGISTER_COMPONENT(HookRecorder, Behaviour) {
 // Creates a HookRecorder object during its Update.
 class Spawner : public Behaviour {
     VD_COMPONENT(Spawner)
-public:
+  public:
     bool done = false;
     void Update() override {
         if (done) return;
@@ -49,7 +49,7 @@ public:
 VD_REGISTER_COMPONENT(Spawner, Behaviour) {}
 
 class LifecycleTest : public test::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         seen.clear();
@@ -86,10 +86,10 @@ TEST_F(LifecycleTest, HooksAcrossActivationAndDestruction) {
     Destroy(go);
     EXPECT_EQ(seen.back(), "x.OnEnable") << "Destroy waits for the end of the frame";
     Frames(1);
-    EXPECT_EQ(seen, (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.Start", "x.Update",
-                                              "x.LateUpdate", "x.OnDisable", "x.OnEnable",
-                                              "x.Update", "x.LateUpdate", "x.OnDisable",
-                                              "x.OnDestroy"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.Start", "x.Update",
+                                        "x.LateUpdate", "x.OnDisable", "x.OnEnable", "x.Update",
+                                        "x.LateUpdate", "x.OnDisable", "x.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, ObjectsCreatedDuringAFrameStartBeforeTheirFirstUpdate) {

@@ -16,7 +16,7 @@ std::string stamp(const char* what) {
 
 class Waiter : public Behaviour {
     VD_COMPONENT(Waiter)
-public:
+  public:
     bool flag = false;
 
     Routine Seconds(float s) {
@@ -62,7 +62,7 @@ public:
 VD_REGISTER_COMPONENT(Waiter, Behaviour) {}
 
 class RoutineTest : public test::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         log.clear();

@@ -24,12 +24,14 @@ TEST(FlowScript, VictoryIsBroadcastAndSavedAcrossRuns) {
     EXPECT_TRUE(won.has(R"("ev":"broadcast","op":"IPlay")")) << won.out;
     EXPECT_TRUE(won.has(R"("ev":"broadcast","op":"ISuccess")")) << won.out;
     EXPECT_TRUE(won.has(R"("ev":"store","key":"Coins","value":220)")) << won.out;
-    EXPECT_TRUE(won.has(R"({"component":"GameManager","name":"State","value":"Success"})")) << won.out;
+    EXPECT_TRUE(won.has(R"({"component":"GameManager","name":"State","value":"Success"})"))
+        << won.out;
 
     // A new process reads what the first one saved.
     test::GameRun next = test::RunGame(dir, R"({"do":"get","key":"Coins","type":"int","default":0}
 {"do":"get","key":"LevelReached","type":"int"}
-)", "");
+)",
+                                       "");
     ASSERT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(next.lines(), (std::vector<std::string>{R"({"key":"Coins","value":220})",
                                                       R"({"key":"LevelReached","value":5})"}));
@@ -39,7 +41,8 @@ TEST(FlowScript, ScriptErrorsNameTheLine) {
     test::TempDir dir;
     test::GameRun r = test::RunGame(dir, R"({"do":"load","scene":"FlowTest"}
 {"do":"call","component":"NoSuchThing","op":"X"}
-)", "");
+)",
+                                    "");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
 }

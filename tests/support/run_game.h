@@ -27,7 +27,7 @@ struct GameRun {
 
 // A folder of its own under the system's temporary folder, removed at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "valdrenne-XXXXXX").string();
         path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
@@ -38,7 +38,7 @@ public:
     }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -50,15 +50,16 @@ inline std::string slurp(const std::string& path) {
 }
 
 // Runs `valdrenne --headless --data DATA --save SAVE <extra> --script SCRIPT`.
-inline GameRun RunGame(const TempDir& dir, const std::string& script, const std::string& extra = "--trace") {
+inline GameRun RunGame(const TempDir& dir, const std::string& script,
+                       const std::string& extra = "--trace") {
     {
         std::ofstream s(dir.file("script.jsonl"));
         s << script;
     }
-    std::string cmd = std::string("'") + VALDRENNE_BINARY + "' --headless --data '" + VALDRENNE_DATA_DIR +
-                      "' --save '" + dir.file("store.dat") + "' " + extra + " --script '" +
-                      dir.file("script.jsonl") + "' >'" + dir.file("out.txt") + "' 2>'" +
-                      dir.file("err.txt") + "'";
+    std::string cmd = std::string("'") + VALDRENNE_BINARY + "' --headless --data '" +
+                      VALDRENNE_DATA_DIR + "' --save '" + dir.file("store.dat") + "' " + extra +
+                      " --script '" + dir.file("script.jsonl") + "' >'" + dir.file("out.txt") +
+                      "' 2>'" + dir.file("err.txt") + "'";
     GameRun r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -9,7 +9,7 @@
 namespace vd::test {
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         runtime::Engine::Get().Reset();
         runtime::PersistentStore::Reset();

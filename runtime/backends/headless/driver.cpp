@@ -9,14 +9,14 @@
 #include "platform/input.h"
 #include "platform/store.h"
 #include "platform/trace.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui.h"
 #include "runtime/backends/headless/default_camera.h"
 #include "runtime/backends/headless/field_path.h"
 #include "runtime/backends/headless/script_lookup.h"
-#include "runtime/ops.h"
 #include "runtime/backends/headless/trace_printer.h"
 #include "runtime/data/json_value.h"
 #include "runtime/engine.h"
+#include "runtime/ops.h"
 
 namespace vd::runtime::headless {
 
@@ -287,8 +287,9 @@ class Runner {
         GameObject* object = FindObjectAnywhere(name);
         if (!object) return "no object \"" + name + "\"";
         Rect r;
-        Vec2 at = EventSystem::ScreenRectOf(object, r) ? r.center()
-                                                       : WorldToScreen(object->transform().position());
+        Vec2 at = EventSystem::ScreenRectOf(object, r)
+                      ? r.center()
+                      : WorldToScreen(object->transform().position());
         Input::QueuePointerDown(at);
         Input::QueuePointerUp(at);
         return {};

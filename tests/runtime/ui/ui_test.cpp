@@ -3,7 +3,7 @@
 
 #include "platform/input.h"
 #include "platform/render.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace vd {
@@ -14,7 +14,7 @@ std::vector<std::string> calls;
 // Receives click bindings.
 class ClickProbe : public Behaviour {
     VD_COMPONENT(ClickProbe)
-public:
+  public:
     void Ping() { calls.push_back("Ping"); }
     void Open(bool open) { calls.push_back(open ? "Open(true)" : "Open(false)"); }
     void Count(int n) { calls.push_back("Count(" + std::to_string(n) + ")"); }
@@ -30,7 +30,7 @@ VD_REGISTER_COMPONENT(ClickProbe, Behaviour) {
 }
 
 class UiTest : public test::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         calls.clear();
@@ -131,7 +131,8 @@ TEST_F(UiTest, BindingsPassTheirArgument) {
         {Ref<GameObject>(probeObj), "ClickProbe", "Open", Value(true)},
         {Ref<GameObject>(probeObj), "ClickProbe", "Count", Value(3)},
         {Ref<GameObject>(probeObj), "ClickProbe", "Named", Value("x")},
-        {Ref<GameObject>(probeObj), "ClickProbe", "Target", Value::Object().set("object", "Canvas/A")},
+        {Ref<GameObject>(probeObj), "ClickProbe", "Target",
+         Value::Object().set("object", "Canvas/A")},
         {Ref<GameObject>(probeObj), "ClickProbe", "Missing", {}},  // skipped quietly
         {Ref<GameObject>(), "ClickProbe", "Ping", {}},             // empty target: skipped
     };
