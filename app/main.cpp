@@ -90,6 +90,9 @@ int Run(const LaunchOptions& o, const char* argv0) {
     if (o.trace) printer.emplace(std::cout);
     PersistentStore::Open(o.save ? *o.save : PersistentStore::DefaultPath());
     int status = o.script ? RunScripted(o) : RunFree(o);
+    // Scenes end while the services they use still exist (their last writes reach the
+    // store), and before the program's statics go.
+    Engine::Get().Reset();
     PersistentStore::Close();
     std::cout.flush();
     return status;

@@ -65,7 +65,6 @@ using SpriteRef = std::shared_ptr<Sprite>;
 class Renderer : public Behaviour {
     VD_COMPONENT(Renderer)
   public:
-    ~Renderer() override;
 
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
@@ -75,7 +74,6 @@ class Renderer : public Behaviour {
 class SpriteRenderer : public Renderer {
     VD_COMPONENT(SpriteRenderer)
   public:
-    ~SpriteRenderer() override;
 
     SpriteRef sprite;
     Color color;
@@ -87,7 +85,6 @@ class SpriteRenderer : public Renderer {
 class BackgroundRenderer : public Renderer {
     VD_COMPONENT(BackgroundRenderer)
   public:
-    ~BackgroundRenderer() override;
 
     SpriteRef sprite;
     // Shift of the texture in texture widths and heights; the pattern repeats every 1.
@@ -103,7 +100,6 @@ class BackgroundRenderer : public Renderer {
 class Camera : public Behaviour {
     VD_COMPONENT(Camera)
   public:
-    ~Camera() override;
 
     // Half of the visible height in world units.
     float orthographicSize = 5;

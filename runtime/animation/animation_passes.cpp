@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "platform/animator.h"
-#include "platform/skeleton.h"
 #include "runtime/engine.h"
 
 namespace vd::runtime {
@@ -25,10 +23,6 @@ std::array<Step, 3>& passes() {
     (void)hooked;
     return steps;
 }
-// The runtime is a static library: a component type that only data names would be left out by
-// the linker. Every animation file uses this one, which keeps all their types in.
-[[maybe_unused]] const bool allTypesLinked =
-    (Animator::StaticType(), SkeletonAnimation::StaticType(), BoneFollower::StaticType(), true);
 
 }  // namespace
 

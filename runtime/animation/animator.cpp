@@ -20,8 +20,10 @@ namespace {
 constexpr long kMaxPassesPerStep = 8;
 
 runtime::LiveList<Animator>& animators() {
-    static runtime::LiveList<Animator> list;
-    return list;
+    // Never destroyed: templates kept by the asset store are freed after other statics, and
+    // their destructors still leave this list.
+    static auto* list = new runtime::LiveList<Animator>();
+    return *list;
 }
 
 void StepAnimators(double dt) {

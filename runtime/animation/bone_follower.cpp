@@ -9,7 +9,9 @@ namespace vd {
 
 namespace {
 runtime::LiveList<BoneFollower>& followers() {
-    static runtime::LiveList<BoneFollower> list;
+    // Never destroyed: templates kept by the asset store are freed after other statics, and
+    // their destructors still leave this list.
+    static auto& list = *new runtime::LiveList<BoneFollower>();
     static const bool hooked = [] {
         runtime::Engine::Get().onReset.push_back([] { followers().Clear(); });
         return true;

@@ -16,8 +16,10 @@ namespace {
 constexpr float kRagdollGravity = 9.81f;
 
 runtime::LiveList<SkeletonAnimation>& skeletons() {
-    static runtime::LiveList<SkeletonAnimation> list;
-    return list;
+    // Never destroyed: templates kept by the asset store are freed after other statics, and
+    // their destructors still leave this list.
+    static auto* list = new runtime::LiveList<SkeletonAnimation>();
+    return *list;
 }
 
 void StepSkeletons(double dt) {

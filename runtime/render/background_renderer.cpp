@@ -2,9 +2,6 @@
 
 namespace vd {
 
-// Out of line so that the type description is linked wherever the class is used.
-BackgroundRenderer::~BackgroundRenderer() = default;
-
 VD_REGISTER_COMPONENT(BackgroundRenderer, Renderer) {
     b.field("sprite", &BackgroundRenderer::sprite);
     b.field("textureOffset", &BackgroundRenderer::textureOffset);

@@ -2,9 +2,6 @@
 
 namespace vd {
 
-// Out of line so that the type description is linked wherever the class is used.
-Camera::~Camera() = default;
-
 Camera* Camera::main() {
     Camera* firstActive = nullptr;
     for (Camera* c : FindObjectsOfType<Camera>()) {

@@ -8,9 +8,6 @@ namespace {
 [[maybe_unused]] const bool kSpriteAssets = (runtime::RegisterSpriteAssets(), true);
 }  // namespace
 
-// Out of line so that the type description is linked wherever the class is used.
-Renderer::~Renderer() = default;
-
 VD_REGISTER_COMPONENT(Renderer, Behaviour) {
     b.field("sortingLayerName", &Renderer::sortingLayerName);
     b.field("sortingOrder", &Renderer::sortingOrder);

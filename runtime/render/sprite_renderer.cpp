@@ -2,9 +2,6 @@
 
 namespace vd {
 
-// Out of line so that the type description is linked wherever the class is used.
-SpriteRenderer::~SpriteRenderer() = default;
-
 VD_REGISTER_COMPONENT(SpriteRenderer, Renderer) {
     b.field("sprite", &SpriteRenderer::sprite);
     b.field("color", &SpriteRenderer::color);

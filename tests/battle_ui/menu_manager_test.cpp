@@ -248,17 +248,18 @@ TEST_F(MenuManagerTest, PauseWhileTheTutorialIsUpOnlyPlaysTheSound) {
 TEST_F(MenuManagerTest, EndPanelsFollowTheBroadcastAfterTheirDelay) {
     struct Case {
         const char* name;
-        void (GameManager::*end)();
+        bool won;
         Ref<GameObject> MenuManager::*panel;
         double delay;
     };
-    const Case cases[] = {{"victory", &GameManager::Victory, &MenuManager::VictotyUI, 2.0},
-                          {"defeat", &GameManager::GameOver, &MenuManager::FailUI, 1.5}};
+    const Case cases[] = {{"victory", true, &MenuManager::VictotyUI, 2.0},
+                          {"defeat", false, &MenuManager::FailUI, 1.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         MenuManager* m = Playing();
-        (gm->*c.end)();
+        if (c.won) gm->Victory();
+        else gm->GameOver();
         Frames(1);
         EXPECT_FALSE(Shown(m->UI));
         Seconds(c.delay - 0.1);
