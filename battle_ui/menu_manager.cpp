@@ -351,14 +351,7 @@ VD_REGISTER_COMPONENT(MenuManager, Behaviour) {
     b.op("LoadHomeMenuScene", &C::LoadHomeMenuScene);
     b.op("RestarLevel", &C::RestarLevel);
     b.op("LoadNextLevel", &C::LoadNextLevel);
-    b.op("IPlay", &C::IPlay);
-    b.op("ISuccess", &C::ISuccess);
-    b.op("IPause", &C::IPause);
-    b.op("IUnPause", &C::IUnPause);
-    b.op("IGameOver", &C::IGameOver);
-    b.op("IOnRespawn", &C::IOnRespawn);
-    b.op("IOnStopMovingOn", &C::IOnStopMovingOn);
-    b.op("IOnStopMovingOff", &C::IOnStopMovingOff);
+    DeclareListenerOps(b);
 }
 
 }  // namespace vd

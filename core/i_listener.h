@@ -1,6 +1,8 @@
 // What battle objects hear from the GameManager.
 #pragma once
 
+#include "platform/reflect.h"
+
 namespace vd {
 
 // Implemented by components next to Behaviour; GameManager calls them in list order.
@@ -16,5 +18,18 @@ class IListener {
     virtual void IOnStopMovingOn() = 0;
     virtual void IOnStopMovingOff() = 0;
 };
+
+// Declares the eight listener operations of a component type, so scripts can call them.
+template <class C>
+void DeclareListenerOps(TypeBuilder<C>& b) {
+    b.op("IPlay", &C::IPlay);
+    b.op("ISuccess", &C::ISuccess);
+    b.op("IPause", &C::IPause);
+    b.op("IUnPause", &C::IUnPause);
+    b.op("IGameOver", &C::IGameOver);
+    b.op("IOnRespawn", &C::IOnRespawn);
+    b.op("IOnStopMovingOn", &C::IOnStopMovingOn);
+    b.op("IOnStopMovingOff", &C::IOnStopMovingOff);
+}
 
 }  // namespace vd

@@ -93,14 +93,7 @@ VD_REGISTER_COMPONENT(LevelEnemyManager, Behaviour) {
     b.field("totalEnemy", &C::totalEnemy);
     b.field("currentSpawn", &C::currentSpawn);
     b.op("isEnemyAlive", &C::isEnemyAlive);
-    b.op("IPlay", &C::IPlay);
-    b.op("ISuccess", &C::ISuccess);
-    b.op("IPause", &C::IPause);
-    b.op("IUnPause", &C::IUnPause);
-    b.op("IGameOver", &C::IGameOver);
-    b.op("IOnRespawn", &C::IOnRespawn);
-    b.op("IOnStopMovingOn", &C::IOnStopMovingOn);
-    b.op("IOnStopMovingOff", &C::IOnStopMovingOff);
+    DeclareListenerOps(b);
 }
 
 }  // namespace vd

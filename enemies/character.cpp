@@ -25,14 +25,7 @@ VD_REGISTER_COMPONENT(Character, Behaviour) {
     b.op("Dead", &C::Dead);
     b.op("GetFrezze", &C::GetFrezze);
     b.op("GetPosion", &C::GetPosion);
-    b.op("IPlay", &C::IPlay);
-    b.op("ISuccess", &C::ISuccess);
-    b.op("IPause", &C::IPause);
-    b.op("IUnPause", &C::IUnPause);
-    b.op("IGameOver", &C::IGameOver);
-    b.op("IOnRespawn", &C::IOnRespawn);
-    b.op("IOnStopMovingOn", &C::IOnStopMovingOn);
-    b.op("IOnStopMovingOff", &C::IOnStopMovingOff);
+    DeclareListenerOps(b);
 }
 
 }  // namespace vd
