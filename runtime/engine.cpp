@@ -263,8 +263,10 @@ void Engine::ProcessDestroys() {
             if (it != list.end()) list.erase(it);
         } else if (auto* c = dynamic_cast<Component*>(o)) {
             GameObject* owner = c->gameObject();
-            if (c->isActiveAndEnabled() || (owner->activeInHierarchy() && c->enabled()))
+            if (Access::enableCalled(c)) {
+                Access::enableCalled(c) = false;
                 c->OnDisable();
+            }
             if (Access::awoken(c)) c->OnDestroy();
             if (auto* b = dynamic_cast<Behaviour*>(c)) KillTasks(b, true, true);
             Unregister(c);

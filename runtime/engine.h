@@ -49,6 +49,7 @@ struct Access {
     static int& registryIndex(Component* c) { return c->registryIndex_; }
     static bool& startedFlag(Component* c) { return c->started_; }
     static bool awoken(Component* c) { return c->awoken_; }
+    static bool& enableCalled(Component* c) { return c->enableCalled_; }
     static bool started(Component* c) { return c->started_; }
     static void SetActiveSelfRaw(GameObject* g, bool a) { g->activeSelf_ = a; }
     static Component* AttachRaw(GameObject* g, std::unique_ptr<Component> c);

@@ -119,6 +119,19 @@ TEST_F(LifecycleTest, DisabledComponentDoesNotStartUntilEnabled) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), "x.Start"), seen.end());
 }
 
+TEST_F(LifecycleTest, DestroyingOneComponentDisablesOnlyWhatWasEnabled) {
+    GameObject* go = GameObject::Create("x");
+    auto* on = go->AddComponent<HookRecorder>();
+    auto* off = go->AddComponent<HookRecorder>();
+    off->setEnabled(false);
+    seen.clear();
+    Destroy(on);
+    Destroy(off);
+    Frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"x.OnDisable", "x.OnDestroy", "x.OnDestroy"}));
+    EXPECT_EQ(go->GetComponent<HookRecorder>(), nullptr);
+}
+
 TEST_F(LifecycleTest, WeakReferencesTestFalseOnceDestroyed) {
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child", &parent->transform());
