@@ -19,6 +19,12 @@ constexpr float kStep = 0.1f;
 constexpr float kVictoryDelay = 1.0f;
 // How far below the spawner the ground is looked for.
 constexpr float kGroundRay = 100.0f;
+
+// What a ray sees when it names no layers: everything but the "Ignore Raycast" layer.
+int DefaultRaycastLayers() {
+    const int ignored = LayerMask::NameToLayer("Ignore Raycast");
+    return ignored < 0 ? LayerMask::kAll : ~(1 << ignored);
+}
 }  // namespace
 
 void LevelEnemyManager::Awake() {
@@ -26,8 +32,8 @@ void LevelEnemyManager::Awake() {
     // A level missing from the level data keeps the scene's own list rather than none.
     if (GameLevelSetup* setup = GameLevelSetup::Instance.get())
         if (const std::vector<EnemyWave>* waves = setup->GetLevelWave()) EnemyWaves = *waves;
-    const RaycastHit2D hit =
-        Physics2D::Raycast(Vec2(transform().position()), Vec2::down(), kGroundRay, LayerMask::kAll);
+    const RaycastHit2D hit = Physics2D::Raycast(Vec2(transform().position()), Vec2::down(),
+                                                kGroundRay, DefaultRaycastLayers());
     if (hit) spawnPosition = hit.point;
 }
 
@@ -61,9 +67,12 @@ Routine LevelEnemyManager::SpawnEnemyCo() {
             for (int i = 0; i < entry.numberEnemy; ++i) {
                 Ref<GameObject> copy;
                 if (const GameObject* original = entry.enemy.get()) {
-                    copy = Instantiate(original, Vec3(spawnPosition + kSpawnLift), Quat::identity(),
-                                       &transform());
+                    copy =
+                        Instantiate(original, Vec3(spawnPosition + kSpawnLift), Quat::identity());
                     copy->SetActive(false);
+                    // Parented after creation so that it keeps its own size whatever the
+                    // spawner's scale.
+                    copy->transform().SetParent(&transform());
                 }
                 co_await WaitForSeconds{kStep};
                 // An empty template (or a copy removed meanwhile) is skipped, not counted.

@@ -94,6 +94,7 @@ class LevelEnemyManagerTest : public test::RuntimeTest {
 TEST_F(LevelEnemyManagerTest, OneEntryOfFiveSpawnsOnScheduleAndWinsWhenTheLastHasGone) {
     LevelEnemyManager* m = Spawner({Wave(3, {Entry(grunt.get(), 3, 5, 1)})});
     EXPECT_EQ(m->totalEnemy, 5);
+    m->transform().setLocalScale({2, 2, 1});
     Play();
 
     RunTo(6.1 - kFrame);
@@ -104,6 +105,7 @@ TEST_F(LevelEnemyManagerTest, OneEntryOfFiveSpawnsOnScheduleAndWinsWhenTheLastHa
     GameObject* first = m->listEnemySpawned[0].get();
     EXPECT_TRUE(first->activeInHierarchy());
     EXPECT_EQ(first->transform().position(), Vec3(8, 1, 0));
+    EXPECT_EQ(first->transform().lossyScale(), Vec3(1, 1, 1)) << "not the spawner's scale";
     EXPECT_EQ(first->parentObject(), m->gameObject());
 
     RunTo(10.5 - kFrame);
@@ -229,16 +231,31 @@ TEST_F(LevelEnemyManagerTest, SpawnPointDropsToTheGroundBelowWhenThereIsOne) {
     struct Case {
         std::string name;
         bool ground;
+        float groundTop;
+        const char* blockerLayer;  // a crate between spawner and ground, top at y = 2.5
         Vec2 spawnPosition;
     };
-    // The ground's top is at y = -0.5; the spawner stands at (5, 4).
-    for (const Case& c : {Case{"ground", true, {5, -0.5f}}, Case{"no ground", false, {9, 9}}}) {
+    // The spawner stands at (5, 4); its scene value is (9, 9).
+    const Case cases[] = {
+        {"ground", true, -0.5f, nullptr, {5, -0.5f}},
+        {"no ground", false, 0, nullptr, {9, 9}},
+        {"ground out of reach", true, -97, nullptr, {9, 9}},
+        {"crate on a layer rays see", true, -0.5f, "Enemy", {5, 2.5f}},
+        {"crate on the layer rays ignore", true, -0.5f, "Ignore Raycast", {5, -0.5f}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runtime::Engine::Get().Reset();
         if (c.ground) {
             GameObject* g = GameObject::Create("Ground");
-            g->transform().setPosition({5, -1, 0});
+            g->transform().setPosition({5, c.groundTop - 0.5f, 0});
             g->AddComponent<BoxCollider2D>()->size = {20, 1};
+        }
+        if (c.blockerLayer) {
+            GameObject* crate = GameObject::Create("Crate");
+            crate->setLayer(LayerMask::NameToLayer(c.blockerLayer));
+            crate->transform().setPosition({5, 2, 0});
+            crate->AddComponent<BoxCollider2D>();
         }
         GameObject* go = GameObject::Create("Spawner");
         go->SetActive(false);
