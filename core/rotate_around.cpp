@@ -21,8 +21,7 @@ VD_REGISTER_COMPONENT(RotateAround, Behaviour) {
     b.field("rotateType", &RotateAround::rotateType);
     b.field("speed", &RotateAround::speed);
     b.field("isStop", &RotateAround::isStop);
-    b.op("IOnStopMovingOn", &RotateAround::IOnStopMovingOn);
-    b.op("IOnStopMovingOff", &RotateAround::IOnStopMovingOff);
+    DeclareListenerOps(b);
 }
 
 }  // namespace vd

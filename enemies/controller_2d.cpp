@@ -161,8 +161,10 @@ void Controller2D::VerticalCollisions(Vec3& v) {
         const Vec2 up = transform().up();
         Vec2 origin =
             (dirX == -1 ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight) + up * v.y;
-        RaycastHit2D hit = Physics2D::Raycast(origin, Vec2(transform().right()) * dirX, rayLength,
-                                              collisionMask.value);
+        // Along the world axis, like the side rays: dirX is a world direction, and an enemy
+        // turned to face right has its own right axis pointing left, back through its box.
+        RaycastHit2D hit =
+            Physics2D::Raycast(origin, Vec2::right() * dirX, rayLength, collisionMask.value);
         if (hit) {
             const float angle = Vec2::Angle(hit.normal, up);
             if (angle != collisions.slopeAngle) {

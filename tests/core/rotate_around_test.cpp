@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/ops.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace vd {
@@ -59,6 +60,28 @@ TEST_F(RotateAroundTest, StopMovingPairSuspendsAndResumes) {
     EXPECT_FALSE(spin->isStop);
     Frames(5);
     EXPECT_NEAR(AngleZ(spin->gameObject()), -20, 1e-3);
+}
+
+// Scripts and bindings reach a listener by operation name: all eight must answer, and only
+// the stop-moving pair changes anything.
+TEST_F(RotateAroundTest, EveryListenerOperationAnswersByName) {
+    auto* spin = GameObject::Create("Saw")->AddComponent<RotateAround>();
+    struct Case {
+        const char* op;
+        bool isStop;
+    } cases[] = {
+        {"IOnStopMovingOn", true}, {"IPlay", true},
+        {"ISuccess", true},        {"IPause", true},
+        {"IUnPause", true},        {"IGameOver", true},
+        {"IOnRespawn", true},      {"IOnStopMovingOff", false},
+    };
+    runtime::SceneContext ctx;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        OpResult r = runtime::CallOperation(spin, c.op, {}, ctx);
+        EXPECT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(spin->isStop, c.isStop);
+    }
 }
 
 }  // namespace

@@ -126,6 +126,37 @@ TEST_F(Controller2DTest, ClimbsASlopeAlongItsSurface) {
     }
 }
 
+// Climbing, the box stops at the foot of a steeper slope ahead before it takes it. That check
+// looks the way the enemy walks, also for one turned by 180 degrees to face right, whose own
+// right axis points to the world's left.
+TEST_F(Controller2DTest, SteeperSlopeAheadIsFoundWhicheverWayTheEnemyIsTurned) {
+    const Vec2 foot{0.5f, -0.5f};
+    const Vec2 bend = foot + Vec2{std::cos(20 * kDeg2Rad), std::sin(20 * kDeg2Rad)} * 0.6f;
+    const float step = 0.1f;
+    const float fullStep = std::cos(20 * kDeg2Rad) * step;
+    std::vector<Vec2> ends;
+    for (float yaw : {0.0f, 180.0f}) {
+        SCOPED_TRACE(testing::Message() << "yaw " << yaw);
+        runtime::Engine::Get().Reset();
+        Face(foot, bend);
+        Face(bend, bend + Vec2{std::cos(50 * kDeg2Rad), std::sin(50 * kDeg2Rad)} * 4);
+        Controller2D* m = Mover({0, 0});
+        m->transform().setEulerAngles({0, yaw, 0});
+        Settle();
+        for (int i = 0; i < 5; ++i) m->Move({step, 0, 0}, {0, 0});
+        ASSERT_NEAR(m->collisions.slopeAngle, 20, 1e-3f) << "still below the bend";
+        // This step would carry the leading corner past the bend.
+        const float x0 = Pos(m).x;
+        m->Move({step, 0, 0}, {0, 0});
+        EXPECT_NEAR(m->collisions.slopeAngle, 50, 1e-3f);
+        EXPECT_TRUE(m->collisions.climbingSlope);
+        EXPECT_LT(Pos(m).x - x0, fullStep - 1e-3f) << "stopped at the foot of the steeper slope";
+        ends.push_back(Pos(m));
+    }
+    EXPECT_NEAR(ends[0].x, ends[1].x, kTol);
+    EXPECT_NEAR(ends[0].y, ends[1].y, kTol);
+}
+
 TEST_F(Controller2DTest, FacesSteeperThanTheClimbLimitStopTheMove) {
     const Vec2 foot{0.8f, -1.0f};
     auto topAt = [&](float deg) {
