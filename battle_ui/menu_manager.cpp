@@ -67,7 +67,7 @@ void MenuManager::Awake() {
     for (const Ref<GameObject>* panel : {&StartUI, &UI, &VictotyUI, &FailUI, &PauseUI, &LoadingUI})
         Show(*panel, false);
     uiControl = GetComponentInChildren<UI_UI>(true);
-    isAndroidDevice = Device::platform() == RuntimePlatform::Android;
+    if (Device::platform() == RuntimePlatform::Android) isAndroidDevice = true;
     PreparePurchases();
 }
 

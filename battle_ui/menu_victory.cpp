@@ -28,10 +28,13 @@ void Menu_Victory::Awake() {
     Show(Star3, false);
 }
 
+// Hiding the panel ends its routine. One ended before the stars were stored starts over when
+// the panel shows again (a scene may wake the panel before the menu hides it); otherwise the
+// level would keep no stars and the panel would never get its buttons.
 void Menu_Victory::OnEnable() {
-    if (shown_) return;
-    shown_ = true;
-    StartCoroutine(ShowStarsCo());
+    if (done_ || IsRunning(routine_)) return;
+    if (routine_) starsNumber = 0;
+    routine_ = StartCoroutine(ShowStarsCo());
 }
 
 Routine Menu_Victory::ShowStarsCo() {
@@ -61,6 +64,7 @@ Routine Menu_Victory::ShowStarsCo() {
     co_await WaitForSeconds{kButtonsDelay};
     // Replaces the level's earlier result, a better one too.
     GlobalValue::LevelStar(GlobalValue::levelPlaying, starsNumber);
+    done_ = true;
     Show(ObjButtons, true);
 }
 

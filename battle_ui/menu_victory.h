@@ -6,7 +6,8 @@
 
 namespace vd {
 
-// On the victory panel; its routine runs the first time the panel is shown.
+// On the victory panel; its routine runs the first time the panel is shown, and again if
+// hiding the panel cut it short.
 class Menu_Victory : public Behaviour {
     VD_COMPONENT(Menu_Victory)
   public:
@@ -23,7 +24,8 @@ class Menu_Victory : public Behaviour {
   private:
     Routine ShowStarsCo();
 
-    bool shown_ = false;
+    Coroutine routine_;
+    bool done_ = false;  // the stars are stored and the buttons shown
 };
 
 }  // namespace vd

@@ -12,6 +12,7 @@
 #include "core/game_manager.h"
 #include "core/global_value.h"
 #include "core/sound_manager.h"
+#include "platform/device.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/store.h"
@@ -258,8 +259,10 @@ TEST_F(MenuManagerTest, EndPanelsFollowTheBroadcastAfterTheirDelay) {
         SCOPED_TRACE(c.name);
         Restart();
         MenuManager* m = Playing();
-        if (c.won) gm->Victory();
-        else gm->GameOver();
+        if (c.won)
+            gm->Victory();
+        else
+            gm->GameOver();
         Frames(1);
         EXPECT_FALSE(Shown(m->UI));
         Seconds(c.delay - 0.1);
@@ -338,6 +341,31 @@ TEST_F(MenuManagerTest, SoundSwitchedOffBeforeTheBattleKeepsEffectsSilent) {
     EXPECT_EQ(SoundManager::MusicVolume(), 0.0f);
     m->TurnMusic();
     EXPECT_EQ(SoundManager::MusicVolume(), sound->musicEnemyVolume);
+}
+
+// Creation raises the flag on Android; it does not clear one the scene set.
+TEST_F(MenuManagerTest, CreationSetsTheAndroidFlagOnAndroidOnly) {
+    struct Case {
+        RuntimePlatform platform;
+        bool inScene;
+        bool after;
+    };
+    const Case cases[] = {{RuntimePlatform::Desktop, false, false},
+                          {RuntimePlatform::Desktop, true, true},
+                          {RuntimePlatform::Android, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "android " << (c.platform == RuntimePlatform::Android)
+                                        << ", set in scene " << c.inScene);
+        Restart();
+        Device::setPlatform(c.platform);
+        Engine::Get().SwitchTo(std::make_unique<Scene>("12"));
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->SetActive(false);
+        auto* m = canvas->AddComponent<MenuManager>();
+        m->isAndroidDevice = c.inScene;
+        canvas->SetActive(true);
+        EXPECT_EQ(m->isAndroidDevice, c.after);
+    }
 }
 
 TEST_F(MenuManagerTest, CreationResetsPotionsAndMarksBoughtIncreases) {

@@ -116,5 +116,36 @@ TEST_F(MenuVictoryTest, ButtonsAppearOnlyAfterTheLastStar) {
     }
 }
 
+// A scene whose victory panel wakes before the menu hides it shows the panel for no frame at
+// all; the stars must still come, and the buttons with them, when the battle is won.
+TEST_F(MenuVictoryTest, PanelHiddenBeforeItsStarsFinishRunsThemWhenShownAgain) {
+    struct Case {
+        const char* name;
+        double shownFor;    // seconds the panel shows before it is hidden
+        float healthLater;  // fortress health when it shows again
+        int stars;
+    };
+    const Case cases[] = {{"hidden at creation", 0, 450, 2},
+                          {"hidden after one star", 0.8, 450, 2},
+                          {"hidden after one star, wall down since", 0.8, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Menu_Victory* v = Won(450);
+        panel->SetActive(true);
+        Seconds(c.shownFor);
+        panel->SetActive(false);
+        Seconds(3);
+        EXPECT_FALSE(Store::HasKey("LevelStars5"));
+        FindObjectOfType<TheFortrest>()->currentHealth = c.healthLater;
+        panel->SetActive(true);
+        Seconds(3);
+        EXPECT_EQ(StarsShown(v), c.stars);
+        EXPECT_EQ(Store::GetInt("LevelStars5", -1), c.stars) << "no star left from the first try";
+        EXPECT_TRUE(v->ObjButtons->activeSelf());
+    }
+}
+
 }  // namespace
 }  // namespace vd
