@@ -30,10 +30,18 @@ class AsyncOperation {
   public:
     // 0 to 0.9 while loading; 1 once the new scene has replaced the old one.
     float progress() const { return progress_; }
+    // True once the load has finished, or has failed (see failed()).
     bool isDone() const { return done_; }
+    // The scene could not be loaded (the reason went to standard error); nothing switched.
+    bool failed() const { return failed_; }
+    void Fail() {
+        failed_ = true;
+        done_ = true;
+    }
 
     float progress_ = 0;
     bool done_ = false;
+    bool failed_ = false;
 };
 
 namespace SceneManager {

@@ -296,6 +296,7 @@ void Engine::RequestScene(const std::string& name, std::shared_ptr<AsyncOperatio
         if (!req->build) {
             std::fprintf(stderr, "Valdrenne: cannot load scene \"%s\": %s\n", name.c_str(),
                          error.c_str());
+            if (req->op) req->op->Fail();
             return;
         }
     }
@@ -325,7 +326,8 @@ void Engine::ProcessSceneRequest() {
         if (async) {
             // One slice of loading per frame, so progress bars move.
             bool more = req.build->Step();
-            req.op->progress_ = std::min(0.9f, 0.9f * req.build->Progress());
+            // In double, so that progress / 0.9 gives the share back (0.75, not 0.7499).
+            req.op->progress_ = static_cast<float>(0.9 * std::min(1.0f, req.build->Progress()));
             if (more) return;
         } else {
             while (req.build->Step()) {
@@ -340,6 +342,7 @@ void Engine::ProcessSceneRequest() {
         if (!scene) {
             std::fprintf(stderr, "Valdrenne: cannot load scene \"%s\": %s\n", done->name.c_str(),
                          error.c_str());
+            if (done->op) done->op->Fail();
             return;
         }
     } else {

@@ -305,7 +305,8 @@ TEST_F(MenuManagerTest, LoadingLabelFollowsTheReportedProgress) {
     EXPECT_TRUE(Shown(m->LoadingUI));
     EXPECT_EQ(m->progressText->text, "0%");
     // The loader reports 0.9 x the share of its work done.
-    for (auto [work, label] : {std::pair{0.5f, "50%"}, std::pair{1.0f, "100%"}}) {
+    for (auto [work, label] :
+         {std::pair{0.5f, "50%"}, std::pair{0.75f, "75%"}, std::pair{1.0f, "100%"}}) {
         share = work;
         Frames(2);
         EXPECT_EQ(m->progressText->text, label);

@@ -195,6 +195,12 @@ TEST_F(SceneLoadingTest, BrokenSceneDoesNotReplaceTheActiveOne) {
         EXPECT_EQ(SceneManager::ActiveSceneName(), "Good");
         EXPECT_NE(GameObject::Find("Canvas"), nullptr);
         EXPECT_EQ(GameObject::Find("Fine"), nullptr);
+        // A background load ends too, as failed, so a loading bar does not wait forever.
+        auto op = SceneManager::LoadSceneAsync(name);
+        Frames(5);
+        EXPECT_TRUE(op->isDone());
+        EXPECT_TRUE(op->failed());
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Good");
     }
     EXPECT_EQ(BuildError("Nowhere"), "not listed in scenes.json");
 }
