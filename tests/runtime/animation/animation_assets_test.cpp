@@ -65,16 +65,6 @@ class AnimationAssetsTest : public test::RuntimeTest {
         Engine::Get().sceneSource = nullptr;
     }
 
-    // The error of building a scene ("" when it loads).
-    static std::string BuildError(const std::string& name) {
-        std::string error;
-        auto build = Engine::Get().sceneSource(name, error);
-        if (!build) return error;
-        while (build->Step()) {
-        }
-        return build->Take(error) ? std::string() : error;
-    }
-
     test::DataFolder data_;
 };
 
@@ -93,7 +83,7 @@ TEST_F(AnimationAssetsTest, SceneNamesControllersAndSkeletonsByName) {
 
 TEST_F(AnimationAssetsTest, BrokenOrMissingAssetsStopTheSceneWithTheFileNamed) {
     for (size_t i = 0; i < std::size(kBadCases); ++i) {
-        const std::string error = BuildError("Bad" + std::to_string(i));
+        const std::string error = test::BuildError("Bad" + std::to_string(i));
         EXPECT_NE(error.find(kBadCases[i].error), std::string::npos) << "got: " << error;
     }
 }

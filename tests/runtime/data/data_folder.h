@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "runtime/engine.h"
+
 namespace vd::test {
 
 class DataFolder {
@@ -38,5 +40,16 @@ class DataFolder {
   private:
     std::string root_;
 };
+
+// Builds a scene the way the engine does and returns its error ("" when it loads).
+inline std::string BuildError(const std::string& name) {
+    std::string error;
+    auto& source = runtime::Engine::Get().sceneSource;
+    auto build = source ? source(name, error) : nullptr;
+    if (!build) return error;
+    while (build->Step()) {
+    }
+    return build->Take(error) ? std::string() : error;
+}
 
 }  // namespace vd::test

@@ -62,16 +62,6 @@ class SceneLoadingTest : public test::RuntimeTest {
         Engine::Get().sceneSource = nullptr;
     }
 
-    // Builds a scene the way the engine does and returns its error ("" when it loads).
-    static std::string BuildError(const std::string& name) {
-        std::string error;
-        auto build = Engine::Get().sceneSource(name, error);
-        if (!build) return error;
-        while (build->Step()) {
-        }
-        return build->Take(error) ? std::string() : error;
-    }
-
     test::DataFolder data_;
 };
 
@@ -179,7 +169,7 @@ TEST_F(SceneLoadingTest, BrokenFilesGiveOneExactMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         data_.Write("scenes/broken.json", c.scene);
-        EXPECT_EQ(BuildError("Broken"), c.error);
+        EXPECT_EQ(test::BuildError("Broken"), c.error);
     }
 }
 
@@ -202,7 +192,7 @@ TEST_F(SceneLoadingTest, BrokenSceneDoesNotReplaceTheActiveOne) {
         EXPECT_TRUE(op->failed());
         EXPECT_EQ(SceneManager::ActiveSceneName(), "Good");
     }
-    EXPECT_EQ(BuildError("Nowhere"), "not listed in scenes.json");
+    EXPECT_EQ(test::BuildError("Nowhere"), "not listed in scenes.json");
 }
 
 TEST_F(SceneLoadingTest, BackgroundLoadProgressMovesOverFrames) {
@@ -292,7 +282,7 @@ TEST_F(SceneLoadingTest, BrokenSceneListIsRejectedAndTheOldOneKept) {
         EXPECT_EQ(error, c.error);
     }
     EXPECT_EQ(runtime::DataDir(), data_.dir());
-    EXPECT_EQ(BuildError("Good"), "");
+    EXPECT_EQ(test::BuildError("Good"), "");
 }
 
 TEST_F(SceneLoadingTest, ShippedDataFolderInstallsAndItsClipsLoad) {
