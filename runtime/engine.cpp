@@ -66,6 +66,19 @@ void Engine::CompactRegistries() {
 
 // ---- the frame ----
 
+namespace {
+// A hook may install another one (a canvas created by a click installs the event system):
+// walk by index, over the hooks that were there when the walk began.
+template <class Hooks, class... Args>
+void RunHooks(Hooks& hooks, Args... args) {
+    const size_t n = hooks.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto hook = hooks[i];
+        hook(args...);
+    }
+}
+}  // namespace
+
 void Engine::Step() {
     Step(1.0 / settings.fps);
 }
@@ -77,17 +90,17 @@ void Engine::Step(double realSeconds) {
     deltaTime = realSeconds * timeScale;
     time += deltaTime;
 
-    for (auto& f : beforeFrame) f();  // 1. input
-    RunFixedSteps();                  // 2.
-    RunStarts();                      // 3.
-    size_t n = components.size();     // 4. objects created during Update wait for next frame
+    RunHooks(beforeFrame);         // 1. input
+    RunFixedSteps();               // 2.
+    RunStarts();                   // 3.
+    size_t n = components.size();  // 4. objects created during Update wait for next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = components[i];
         if (c && Access::started(c) && c->isActiveAndEnabled()) c->Update();
     }
-    RunTasks();                              // 5.
-    for (auto& f : animation) f(deltaTime);  // 6.
-    n = components.size();                   // 7.
+    RunTasks();                      // 5.
+    RunHooks(animation, deltaTime);  // 6.
+    n = components.size();           // 7.
     for (size_t i = 0; i < n; ++i) {
         Component* c = components[i];
         if (c && Access::started(c) && c->isActiveAndEnabled()) c->LateUpdate();
@@ -96,7 +109,7 @@ void Engine::Step(double realSeconds) {
     ProcessSceneRequest();
     CompactRegistries();
     PersistentStore::Tick(realTime);
-    for (auto& f : afterFrame) f();  // 9.
+    RunHooks(afterFrame);  // 9.
 }
 
 void Engine::RunFixedSteps() {
@@ -110,7 +123,7 @@ void Engine::RunFixedSteps() {
             Component* c = components[i];
             if (c && Access::started(c) && c->isActiveAndEnabled()) c->FixedUpdate();
         }
-        for (auto& f : physics) f(step);
+        RunHooks(physics, step);
         inFixedStep = false;
     }
 }
@@ -281,7 +294,8 @@ void Engine::ProcessDestroys() {
 
 void Engine::DestroyScene(Scene* s) {
     auto& roots = Access::Roots(s);
-    for (auto& r : roots) Access::DestroyTree(r.get());
+    // By index: OnDestroy may spawn objects into this very scene; they go with it.
+    for (size_t i = 0; i < roots.size(); ++i) Access::DestroyTree(roots[i].get());
     roots.clear();
 }
 
@@ -356,8 +370,9 @@ void Engine::ProcessSceneRequest() {
 }
 
 void Engine::Reset() {
-    if (active_) DestroyScene(active_.get());
+    // Persistent objects first: what their OnDestroy spawns lands in the active scene.
     DestroyScene(&persistent_);
+    if (active_) DestroyScene(active_.get());
     ProcessDestroys();
     active_.reset();
     for (auto& t : tasks_) KillTask(t.get());
@@ -373,7 +388,7 @@ void Engine::Reset() {
     fixedAccumulator = 0;
     frame = 0;
     quitRequested = false;
-    for (auto& f : onReset) f();
+    RunHooks(onReset);
 }
 
 }  // namespace runtime
@@ -425,6 +440,8 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     Task* t = p.task;
     if (t && !t->stack.empty() && t->stack.back() == h) t->stack.pop_back();
     h.destroy();
+    // A routine ended from inside a nested one must not go on in its caller.
+    if (t && t->done) return std::noop_coroutine();
     if (next) return next;
     if (t && !t->done) Engine::Get().KillTask(t);
     return std::noop_coroutine();
@@ -446,7 +463,10 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_typ
     Handle child = release();
     child.promise().task = parent.promise().task;
     child.promise().continuation = parent;
-    if (Task* t = parent.promise().task) t->stack.push_back(child);
+    Task* t = parent.promise().task;
+    if (t) t->stack.push_back(child);
+    // Ended already: the frames are freed once the current resume returns, unrun.
+    if (t && t->done) return std::noop_coroutine();
     return child;
 }
 
@@ -476,11 +496,19 @@ void WaitPredicate(Task* t, std::function<bool()> pred) {
 }
 }  // namespace detail
 
+namespace {
+// Torn down by the destruction of its object: its routines were already ended, so a new one
+// would outlive it.
+bool tornDown(Behaviour* b) {
+    return Access::destroyPending(b->gameObject()) && Access::registryIndex(b) < 0;
+}
+}  // namespace
+
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return {};
     GameObject* go = gameObject();
-    if (!go || !go->activeInHierarchy()) {
+    if (!go || !go->activeInHierarchy() || tornDown(this)) {
         h.destroy();
         return {};
     }
@@ -512,7 +540,7 @@ bool Behaviour::IsRunning(Coroutine handle) const {
 
 Coroutine Behaviour::InvokeRepeating(std::function<void()> fn, float delay, float rate) {
     GameObject* go = gameObject();
-    if (!fn || !go || !go->activeInHierarchy()) return {};
+    if (!fn || !go || !go->activeInHierarchy() || tornDown(this)) return {};
     Engine& e = Engine::Get();
     auto task = std::make_unique<Task>();
     task->owner = this;

@@ -347,18 +347,21 @@ void Access::Deactivate(GameObject* go) {
 
 void Access::DestroyTree(GameObject* go) {
     go->destroyPending_ = true;
-    for (auto& c : go->components_) {
+    // Index loops: hooks may add components or children, which must be torn down too.
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
         if (c->enableCalled_) {
             c->enableCalled_ = false;
             c->OnDisable();
         }
     }
-    for (auto& c : go->components_) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
         if (c->awoken_) c->OnDestroy();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Engine::Get().KillTasks(b, true, true);
-        Engine::Get().Unregister(c.get());
+        if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Get().KillTasks(b, true, true);
+        Engine::Get().Unregister(c);
     }
-    for (auto& child : go->children_) DestroyTree(child.get());
+    for (size_t i = 0; i < go->children_.size(); ++i) DestroyTree(go->children_[i].get());
 }
 
 }  // namespace detail
@@ -455,25 +458,38 @@ GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation
 }
 
 namespace detail {
+namespace {
+// Position of `item` among the entries of `list` that a copy keeps (those not being
+// destroyed), or -1 when the copy left it out.
+template <class T>
+int keptIndex(const std::vector<std::unique_ptr<T>>& list, const T* item) {
+    int index = 0;
+    for (const auto& p : list) {
+        if (p.get() == item) return Access::destroyPending(const_cast<T*>(item)) ? -1 : index;
+        if (!Access::destroyPending(p.get())) ++index;
+    }
+    return -1;
+}
+}  // namespace
+
 Component* CopyCounterpart(const GameObject* original, const GameObject* copy, const Component* c) {
     if (!original || !copy || !c) return nullptr;
     // Child indices from the component's object up to the original root.
     std::vector<int> indices;
     for (const GameObject* g = c->gameObject(); g != original; g = g->parentObject()) {
-        if (!g) return nullptr;
-        const auto& sib = g->parentObject()->children();
-        auto it = std::find_if(sib.begin(), sib.end(), [g](auto& p) { return p.get() == g; });
-        indices.push_back(static_cast<int>(it - sib.begin()));
+        if (!g || !g->parentObject()) return nullptr;
+        int index = keptIndex(g->parentObject()->children(), g);
+        if (index < 0) return nullptr;
+        indices.push_back(index);
     }
     const GameObject* target = copy;
     for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
         if (*it >= static_cast<int>(target->children().size())) return nullptr;
         target = target->children()[*it].get();
     }
-    const auto& comps = c->gameObject()->components();
-    auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
-    size_t index = static_cast<size_t>(it - comps.begin());
-    return index < target->components().size() ? target->components()[index].get() : nullptr;
+    int index = keptIndex(c->gameObject()->components(), c);
+    if (index < 0 || index >= static_cast<int>(target->components().size())) return nullptr;
+    return target->components()[index].get();
 }
 }  // namespace detail
 

@@ -90,5 +90,17 @@ TEST_F(InstantiateTest, InactiveTemplateGivesAnInactiveCopyThatWakesWhenActivate
     EXPECT_EQ(h->awakeCount, 1);
 }
 
+TEST_F(InstantiateTest, CopyOfAComponentSkipsPartsBeingDestroyed) {
+    GameObject* gun = GameObject::Create("gun");
+    auto* first = gun->AddComponent<Holder>();
+    auto* second = gun->AddComponent<Holder>();
+    second->count = 2;
+    Destroy(first);
+    Holder* copy = Instantiate(second, {}, Quat::identity());
+    ASSERT_NE(copy, nullptr) << "the copy has one Holder fewer than the original";
+    EXPECT_EQ(copy->count, 2);
+    EXPECT_EQ(Instantiate(first, {}, Quat::identity()), nullptr) << "no counterpart was copied";
+}
+
 }  // namespace
 }  // namespace vd

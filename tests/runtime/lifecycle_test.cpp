@@ -48,6 +48,19 @@ class Spawner : public Behaviour {
 };
 VD_REGISTER_COMPONENT(Spawner, Behaviour) {}
 
+// Leaves debris behind when destroyed, as dying enemies do.
+class SpawnsOnDestroy : public Behaviour {
+    VD_COMPONENT(SpawnsOnDestroy)
+  public:
+    void OnDestroy() override { GameObject::Create("debris")->AddComponent<HookRecorder>(); }
+};
+VD_REGISTER_COMPONENT(SpawnsOnDestroy, Behaviour) {}
+
+size_t liveComponents() {
+    const auto& all = detail::AllComponents();
+    return static_cast<size_t>(std::count_if(all.begin(), all.end(), [](auto* c) { return c; }));
+}
+
 class LifecycleTest : public test::RuntimeTest {
   protected:
     void SetUp() override {
@@ -69,6 +82,15 @@ TEST_F(LifecycleTest, SceneObjectsAllWakeBeforeAnyStart) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
                                               "a.Start", "b.Start", "a.Update", "b.Update",
                                               "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectsSpawnedWhileASceneIsTornDownGoWithIt) {
+    for (int i = 0; i < 5; ++i) GameObject::Create("enemy")->AddComponent<SpawnsOnDestroy>();
+    runtime::Engine::Get().SwitchTo(std::make_unique<Scene>("Next"));
+    EXPECT_EQ(liveComponents(), 0u) << "a component of a freed object is still registered";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "debris.OnDestroy"), 5);
+    Frames(2);
+    EXPECT_TRUE(SceneManager::ActiveScene()->roots().empty());
 }
 
 TEST_F(LifecycleTest, HooksAcrossActivationAndDestruction) {

@@ -52,6 +52,24 @@ class Waiter : public Behaviour {
         co_await NextFrame{};
         log.push_back("never");
     }
+    // Ends its own routine from a nested one that then returns: the caller must not go on.
+    Routine DeactivateAndReturn() {
+        gameObject()->SetActive(false);
+        log.push_back("inner-after-deactivate");
+        co_return;
+    }
+    Routine DeactivatesFromInner() {
+        co_await NextFrame{};
+        co_await DeactivateAndReturn();
+        log.push_back("never");
+    }
+    Routine StopsThenAwaitsAnother() {
+        co_await NextFrame{};
+        StopAllCoroutines();
+        log.push_back("after-stop");
+        co_await Inner(3);
+        log.push_back("never");
+    }
     Routine Forever(std::string tag) {
         for (;;) {
             co_await NextFrame{};
@@ -111,10 +129,43 @@ TEST_F(RoutineTest, StopAndDeactivationEndRoutinesButDisablingDoesNot) {
     EXPECT_FALSE(w->StartCoroutine(Routine{}));
 }
 
-TEST_F(RoutineTest, RoutineThatDeactivatesItsObjectRunsToItsNextWaitThenEnds) {
-    w->StartCoroutine(w->DeactivatesItself());
-    Frames(4);
-    EXPECT_EQ(log, (std::vector<std::string>{"after-deactivate"}));
+TEST_F(RoutineTest, RoutineEndedFromInsideRunsToItsNextWaitThenEnds) {
+    struct Case {
+        const char* name;
+        Routine (Waiter::*routine)();
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"deactivates itself", &Waiter::DeactivatesItself, {"after-deactivate"}},
+        {"deactivates in a nested routine",
+         &Waiter::DeactivatesFromInner,
+         {"inner-after-deactivate"}},
+        {"stops, then awaits a nested routine", &Waiter::StopsThenAwaitsAnother, {"after-stop"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        w->gameObject()->SetActive(true);
+        w->StartCoroutine((w->*c.routine)());
+        Frames(4);
+        EXPECT_EQ(log, c.expected) << c.name;
+    }
+}
+
+// Starts a routine on a sibling from OnDestroy, after that sibling was already torn down.
+class LateStarter : public Behaviour {
+    VD_COMPONENT(LateStarter)
+  public:
+    Waiter* sibling = nullptr;
+    void OnDestroy() override { sibling->StartCoroutine(sibling->Forever("after-destroy")); }
+};
+VD_REGISTER_COMPONENT(LateStarter, Behaviour) {}
+
+TEST_F(RoutineTest, NothingStartsOnAnObjectBeingDestroyed) {
+    auto* late = w->gameObject()->AddComponent<LateStarter>();
+    late->sibling = w;
+    Destroy(w->gameObject());
+    Frames(3);
+    EXPECT_TRUE(log.empty()) << "a routine outlived its destroyed owner";
 }
 
 TEST_F(RoutineTest, NothingStartsOnAnInactiveObject) {
