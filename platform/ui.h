@@ -155,7 +155,8 @@ class Slider : public Behaviour {
     bool wholeNumbers = false;
     bool interactable = true;
 
-    float value() const { return value_; }
+    // The set value kept inside the current range (and rounded with wholeNumbers).
+    float value() const;
     void setValue(float v);
     float normalizedValue() const;
 

@@ -97,9 +97,11 @@ namespace EventSystem {
 
 Graphic* GraphicAt(Vec2 screenPoint) {
     std::vector<runtime::ui::Hit> hits;
+    // One count over all canvases: of two canvases with the same sorting order, the later one
+    // is drawn on top, so its graphics must not compare as drawn first.
+    size_t index = 0;
     for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
         if (!canvas->enabled()) continue;
-        size_t index = 0;
         runtime::ui::collect(canvas->gameObject(), canvas, canvas->ScreenToCanvas(screenPoint),
                              index, hits);
     }

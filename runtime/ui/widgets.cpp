@@ -146,16 +146,22 @@ VD_REGISTER_COMPONENT(Button, Behaviour) {
 
 // ---- Slider ----
 
+// The range is applied on reading: data sets "value" before or after "maxValue" and
+// "wholeNumbers" in whatever order the file lists them, and game code may widen the range
+// after setting the value.
 void Slider::setValue(float v) {
-    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
-    v = Mathf::Clamp(v, lo, hi);
-    if (wholeNumbers) v = std::round(v);
     value_ = v;
+}
+
+float Slider::value() const {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    float v = Mathf::Clamp(value_, lo, hi);
+    return wholeNumbers ? std::round(v) : v;
 }
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0;
-    return (value_ - minValue) / (maxValue - minValue);
+    return (value() - minValue) / (maxValue - minValue);
 }
 
 VD_REGISTER_COMPONENT(Slider, Behaviour) {

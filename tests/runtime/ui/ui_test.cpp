@@ -4,6 +4,7 @@
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "runtime/ops.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace vd {
@@ -124,6 +125,24 @@ TEST_F(UiTest, TopmostGraphicTakesThePressAndGroupsCanBlockIt) {
     EXPECT_EQ(calls.size(), 1u) << "a button in a non-interactable group takes no click";
 }
 
+TEST_F(UiTest, ALaterCanvasOfTheSameOrderIsOnTop) {
+    // The first canvas holds more graphics than the second, so counting draw order per canvas
+    // would put its button above the second canvas's cover.
+    for (const char* name : {"X", "Y", "Z"}) MakeButton(name, {-600, 300});
+    MakeButton("Under", {0, 0});
+    GameObject* top = GameObject::Create("Top");
+    top->AddComponent<Canvas>();
+    GameObject* cover = GameObject::Create("Cover", &top->transform());
+    cover->AddComponent<RectTransform>()->sizeDelta = {400, 400};
+    cover->AddComponent<Image>();
+    Tap({960, 540});
+    EXPECT_TRUE(calls.empty()) << "the later canvas covers the button";
+
+    top->GetComponent<Canvas>()->sortingOrder = -1;
+    Tap({960, 540});
+    EXPECT_EQ(calls.size(), 1u) << "a lower sorting order goes below";
+}
+
 TEST_F(UiTest, BindingsPassTheirArgument) {
     Button* b = MakeButton("A", {0, 0});
     GameObject* probeObj = probe->gameObject();
@@ -152,6 +171,30 @@ TEST_F(UiTest, SliderClampsAndRounds) {
     s->setValue(4.6f);
     EXPECT_FLOAT_EQ(s->value(), 5.0f);
     EXPECT_FLOAT_EQ(s->normalizedValue(), 0.5f);
+}
+
+TEST_F(UiTest, SliderFieldsFromDataDoNotDependOnTheirOrder) {
+    struct Case {
+        std::vector<std::pair<const char*, Value>> fields;  // in the order a file lists them
+        float value;
+    };
+    const Case cases[] = {
+        {{{"value", Value(50)}, {"maxValue", Value(100)}}, 50},
+        {{{"maxValue", Value(100)}, {"value", Value(50)}}, 50},
+        {{{"value", Value(2.6)}, {"maxValue", Value(5)}, {"wholeNumbers", Value(true)}}, 3},
+        {{{"value", Value(-4)}, {"minValue", Value(-10)}}, -4},
+    };
+    runtime::SceneContext ctx;
+    for (const Case& c : cases) {
+        auto* s = GameObject::Create("S")->AddComponent<Slider>();
+        for (const auto& [name, v] : c.fields) {
+            void* self = s;
+            const FieldInfo* f = Slider::StaticType().FindField(name, self);
+            ASSERT_NE(f, nullptr) << name;
+            ASSERT_EQ(f->set(self, v, ctx), "") << name;
+        }
+        EXPECT_FLOAT_EQ(s->value(), c.value) << c.fields.front().first;
+    }
 }
 
 }  // namespace
