@@ -130,22 +130,28 @@ TEST_F(RoutineTest, StopAndDeactivationEndRoutinesButDisablingDoesNot) {
 }
 
 TEST_F(RoutineTest, RoutineEndedFromInsideRunsToItsNextWaitThenEnds) {
+    // Plain functions rather than pointers to members: UBSan in g++ 12 misreads the latter
+    // in a table like this one.
     struct Case {
         const char* name;
-        Routine (Waiter::*routine)();
+        Routine (*start)(Waiter*);
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"deactivates itself", &Waiter::DeactivatesItself, {"after-deactivate"}},
+        {"deactivates itself",
+         [](Waiter* x) { return x->DeactivatesItself(); },
+         {"after-deactivate"}},
         {"deactivates in a nested routine",
-         &Waiter::DeactivatesFromInner,
+         [](Waiter* x) { return x->DeactivatesFromInner(); },
          {"inner-after-deactivate"}},
-        {"stops, then awaits a nested routine", &Waiter::StopsThenAwaitsAnother, {"after-stop"}},
+        {"stops, then awaits a nested routine",
+         [](Waiter* x) { return x->StopsThenAwaitsAnother(); },
+         {"after-stop"}},
     };
     for (const Case& c : cases) {
         log.clear();
         w->gameObject()->SetActive(true);
-        w->StartCoroutine((w->*c.routine)());
+        w->StartCoroutine(c.start(w));
         Frames(4);
         EXPECT_EQ(log, c.expected) << c.name;
     }
