@@ -30,7 +30,6 @@ class BattleSceneTest : public test::RuntimeTest {
   protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        ResetClassValues();
         savedSource_ = Engine::Get().sceneSource;
         std::string error;
         ASSERT_TRUE(runtime::InstallDataSource(VALDRENNE_DATA_DIR, error)) << error;
@@ -38,18 +37,6 @@ class BattleSceneTest : public test::RuntimeTest {
     void TearDown() override {
         RuntimeTest::TearDown();
         Engine::Get().sceneSource = savedSource_;
-        ResetClassValues();
-    }
-    static void ResetClassValues() {
-        MenuManager::Instance = nullptr;
-        FloatingTextManager::Instance = nullptr;
-        GameManager::Instance = nullptr;
-        SoundManager::Instance = nullptr;
-        SpawnSystemHelper::instance = nullptr;
-        TheFortrest::Instance = nullptr;
-        LevelEnemyManager::Instance = nullptr;
-        GameLevelSetup::Instance = nullptr;
-        GlobalValue::levelPlaying = 1;
     }
     static void LoadLevel(int level) {
         GlobalValue::levelPlaying = level;

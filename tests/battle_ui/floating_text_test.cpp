@@ -16,16 +16,7 @@ class FloatingTextTest : public test::RuntimeTest {
   protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        ResetClassValues();
         Screen::setSize(1920, 1080);
-    }
-    void TearDown() override {
-        RuntimeTest::TearDown();
-        ResetClassValues();
-    }
-    static void ResetClassValues() {
-        FloatingTextManager::Instance = nullptr;
-        SpawnSystemHelper::instance = nullptr;
     }
 
     // A pooled pop-up template, a battlefield camera at the origin and a canvas whose own

@@ -59,18 +59,10 @@ class MenuManagerTest : public test::RuntimeTest {
         savedSource_ = Engine::Get().sceneSource;
         // Loads become empty scenes of the requested name.
         Engine::Get().sceneSource = nullptr;
-        ResetClassValues();
     }
     void TearDown() override {
         RuntimeTest::TearDown();
         Engine::Get().sceneSource = savedSource_;
-        ResetClassValues();
-    }
-    static void ResetClassValues() {
-        MenuManager::Instance = nullptr;
-        GameManager::Instance = nullptr;
-        SoundManager::Instance = nullptr;
-        GlobalValue::levelPlaying = 1;
     }
     // A fresh runtime and store, for the cases of a table.
     void Restart() {

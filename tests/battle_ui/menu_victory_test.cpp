@@ -24,17 +24,7 @@ class MenuVictoryTest : public test::RuntimeTest {
   protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        ResetClassValues();
         trace.events.clear();
-    }
-    void TearDown() override {
-        RuntimeTest::TearDown();
-        ResetClassValues();
-    }
-    static void ResetClassValues() {
-        SoundManager::Instance = nullptr;
-        TheFortrest::Instance = nullptr;
-        GlobalValue::levelPlaying = 1;
     }
 
     // A won battle of level 5 with `health` left, and its victory panel still hidden.

@@ -11,17 +11,6 @@ namespace {
 
 class UiUiTest : public test::RuntimeTest {
   protected:
-    void SetUp() override {
-        RuntimeTest::SetUp();
-        GameManager::Instance = nullptr;
-        GlobalValue::levelPlaying = 1;
-    }
-    void TearDown() override {
-        RuntimeTest::TearDown();
-        GameManager::Instance = nullptr;
-        GlobalValue::levelPlaying = 1;
-    }
-
     // A HUD with its bars and labels, not yet started.
     UI_UI* Hud() {
         GameObject* go = GameObject::Create("UI");

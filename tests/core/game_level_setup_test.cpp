@@ -21,22 +21,6 @@ namespace {
 
 class GameLevelSetupTest : public test::RuntimeTest {
   protected:
-    void SetUp() override {
-        RuntimeTest::SetUp();
-        ResetClassValues();
-    }
-    void TearDown() override {
-        ResetClassValues();
-        RuntimeTest::TearDown();
-    }
-    static void ResetClassValues() {
-        GameLevelSetup::Instance = nullptr;
-        LevelEnemyManager::Instance = nullptr;
-        TheFortrest::Instance = nullptr;
-        GameManager::Instance = nullptr;
-        GlobalValue::levelPlaying = 1;
-    }
-
     // The level data the game ships, copied into the scene.
     static GameLevelSetup* ShippedSetup() {
         std::string error;

@@ -46,11 +46,6 @@ class GameManagerTest : public test::RuntimeTest {
     void SetUp() override {
         RuntimeTest::SetUp();
         heard.clear();
-        GlobalValue::levelPlaying = 1;
-    }
-    void TearDown() override {
-        GlobalValue::levelPlaying = 1;
-        RuntimeTest::TearDown();
     }
 
     // A battle scene with a manager and, when asked, a sound service with the two

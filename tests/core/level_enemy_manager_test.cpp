@@ -38,21 +38,6 @@ EnemyWave Wave(float wait, std::vector<EnemySpawn> entries) {
 
 class LevelEnemyManagerTest : public test::RuntimeTest {
   protected:
-    void SetUp() override {
-        RuntimeTest::SetUp();
-        ResetClassValues();
-    }
-    void TearDown() override {
-        ResetClassValues();
-        RuntimeTest::TearDown();
-    }
-    static void ResetClassValues() {
-        LevelEnemyManager::Instance = nullptr;
-        GameLevelSetup::Instance = nullptr;
-        GameManager::Instance = nullptr;
-        GlobalValue::levelPlaying = 1;
-    }
-
     // A started spawner over empty ground with `waves`, in a battle not yet begun.
     LevelEnemyManager* Spawner(std::vector<EnemyWave> waves) {
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();

@@ -89,7 +89,6 @@ class DriverTest : public test::RuntimeTest {
   protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        GlobalValue::levelPlaying = 1;
         runtime::Engine::Get().sceneSource = [](const std::string& name, std::string& error) {
             if (name == "Arena") return std::unique_ptr<runtime::SceneBuild>(new ArenaBuild);
             error = "no such scene";
@@ -109,7 +108,6 @@ class DriverTest : public test::RuntimeTest {
     }
     void TearDown() override {
         runtime::Engine::Get().sceneSource = nullptr;
-        GlobalValue::levelPlaying = 1;
         RuntimeTest::TearDown();
     }
 
