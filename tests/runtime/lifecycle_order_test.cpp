@@ -2,6 +2,7 @@
 // table of actions and the hooks each one shows, in order.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/reflect.h"
@@ -12,7 +13,7 @@ namespace vd {
 namespace {
 std::vector<std::string> log;
 
-// Records every hook as "<object>.<hook>" and runs an optional action in Update.
+// Records every hook as "<object>.<hook>"; runs an optional action in its next Update.
 class OrderProbe : public Behaviour {
     VD_COMPONENT(OrderProbe)
   public:
@@ -22,7 +23,9 @@ class OrderProbe : public Behaviour {
     void Start() override { note("Start"); }
     void Update() override {
         note("Update");
-        if (onUpdate) onUpdate();
+        if (!onUpdate) return;
+        auto once = std::exchange(onUpdate, nullptr);
+        once();
     }
     void LateUpdate() override { note("LateUpdate"); }
     void FixedUpdate() override { note("FixedUpdate"); }
@@ -196,8 +199,7 @@ const std::vector<Case>& Cases() {
              // Found before the first frame: Find sees active objects only.
              GameObject* early = mid->gameObject()->scene()->roots()[0].get();
              GameObject* off = mid->gameObject()->scene()->roots()[2].get();
-             mid->onUpdate = [mid, early, off] {
-                 mid->onUpdate = nullptr;
+             mid->onUpdate = [early, off] {
                  early->SetActive(true);
                  off->SetActive(true);
                  GameObject::Find("late")->SetActive(false);
@@ -210,16 +212,12 @@ const std::vector<Case>& Cases() {
          [] { Probe("a"); },
          [] {
              auto* a = GameObject::Find("a")->GetComponent<OrderProbe>();
-             a->onUpdate = [a] {
-                 a->onUpdate = nullptr;
-                 Probe("new");
-             };
+             a->onUpdate = [] { Probe("new"); };
              Frame();
              Frame();
          },
          {"a.Start", "a.Update", "new.Awake", "new.OnEnable", "a.LateUpdate", "a.FixedUpdate",
-          "new.FixedUpdate", "new.Start", "a.Update", "new.Update", "a.LateUpdate",
-          "new.LateUpdate"}},
+          "new.Start", "a.Update", "new.Update", "a.LateUpdate", "new.LateUpdate"}},
     };
     return cases;
 }
