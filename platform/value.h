@@ -26,6 +26,12 @@ class Value {
     Value(std::string s) : v_(std::move(s)) {}
     Value(Array a) : v_(std::make_shared<Array>(std::move(a))) {}
     Value(Members m) : v_(std::make_shared<Members>(std::move(m))) {}
+    Value(const Value&) = default;
+    Value(Value&&) noexcept = default;
+    Value& operator=(const Value&) = default;
+    Value& operator=(Value&&) noexcept = default;
+    // Frees nested arrays and objects without recursing once per level.
+    ~Value();
 
     // An empty object, to be filled with set().
     static Value Object() { return Value(Members{}); }
@@ -39,6 +45,7 @@ class Value {
     bool isObject() const { return std::holds_alternative<std::shared_ptr<Members>>(v_); }
 
     bool asBool() const { return isBool() && std::get<bool>(v_); }
+    // The integer, or a number rounded toward zero and clamped to the int64_t range (NaN is 0).
     int64_t asInt() const;
     double asNumber() const;
     const std::string& asString() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace vd {
 
@@ -57,9 +58,43 @@ void dumpNumber(std::string& out, double d) {
 }
 }  // namespace
 
+Value::~Value() {
+    if (!isArray() && !isObject()) return;
+    // Children of containers this value alone owns move to a work list, so a tree as deep as
+    // its input is freed in a loop.
+    std::vector<Value> pending;
+    auto detach = [&pending](Value& v) {
+        auto take = [&pending](auto& owner, auto&& child) {
+            if (!owner || owner.use_count() != 1) return;
+            for (auto& c : *owner)
+                if (child(c).isArray() || child(c).isObject())
+                    pending.push_back(std::move(child(c)));
+            owner.reset();
+        };
+        if (auto* a = std::get_if<std::shared_ptr<Array>>(&v.v_))
+            take(*a, [](Value& c) -> Value& { return c; });
+        else if (auto* m = std::get_if<std::shared_ptr<Members>>(&v.v_))
+            take(*m, [](std::pair<std::string, Value>& c) -> Value& { return c.second; });
+    };
+    detach(*this);
+    while (!pending.empty()) {
+        Value v = std::move(pending.back());
+        pending.pop_back();
+        detach(v);
+    }
+}
+
 int64_t Value::asInt() const {
     if (isInt()) return std::get<int64_t>(v_);
-    if (std::holds_alternative<double>(v_)) return static_cast<int64_t>(std::get<double>(v_));
+    if (std::holds_alternative<double>(v_)) {
+        double d = std::get<double>(v_);
+        // 2^63 is exact as a double; anything at or past it would not fit.
+        constexpr double kLimit = 9223372036854775808.0;
+        if (std::isnan(d)) return 0;
+        if (d >= kLimit) return std::numeric_limits<int64_t>::max();
+        if (d <= -kLimit) return std::numeric_limits<int64_t>::min();
+        return static_cast<int64_t>(d);
+    }
     if (isBool()) return asBool() ? 1 : 0;
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,17 +33,12 @@ class ValueSax {
     bool string(json::string_t& s) { return add(Value(std::move(s))); }
     bool binary(json::binary_t&) { return false; }  // not produced by JSON text
 
-    bool start_object(std::size_t) {
-        stack_.push_back(Frame{true, {}, {}, {}});
-        return true;
-    }
+    bool start_object(std::size_t) { return open(true); }
     bool key(json::string_t& k) {
         Frame& f = stack_.back();
-        for (const auto& m : f.members) {
-            if (m.first == k) {
-                duplicate_ = k;
-                return false;
-            }
+        if (IsDuplicate(f, k)) {
+            duplicate_ = k;
+            return false;
         }
         f.key = std::move(k);
         return true;
@@ -52,10 +48,7 @@ class ValueSax {
         stack_.pop_back();
         return add(Value(std::move(f.members)));
     }
-    bool start_array(std::size_t) {
-        stack_.push_back(Frame{false, {}, {}, {}});
-        return true;
-    }
+    bool start_array(std::size_t) { return open(false); }
     bool end_array() {
         Frame f = std::move(stack_.back());
         stack_.pop_back();
@@ -71,7 +64,10 @@ class ValueSax {
     Value& result() { return result_; }
     std::string error() const {
         if (!error_.empty()) return error_;
-        // A rejected key stops the parser without a position; name the key instead.
+        // A rejected key or level stops the parser without a position.
+        if (tooDeep_)
+            return Where(DeepestOpening()) + ": nested deeper than " +
+                   std::to_string(kMaxJsonDepth) + " levels";
         if (!duplicate_.empty()) return "duplicate key \"" + duplicate_ + "\"";
         return "malformed JSON";
     }
@@ -82,7 +78,53 @@ class ValueSax {
         Value::Array items;
         Value::Members members;
         std::string key;
+        std::unordered_set<std::string> seen;  // the keys, once there are too many to scan
     };
+
+    // Small objects are scanned; big ones get a set, so a line of many keys stays linear.
+    static constexpr size_t kScanLimit = 16;
+
+    static bool IsDuplicate(Frame& f, const std::string& k) {
+        if (f.members.size() < kScanLimit) {
+            for (const auto& m : f.members)
+                if (m.first == k) return true;
+            return false;
+        }
+        if (f.seen.empty())
+            for (const auto& m : f.members) f.seen.insert(m.first);
+        return !f.seen.insert(k).second;
+    }
+
+    bool open(bool object) {
+        if (stack_.size() >= kMaxJsonDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        stack_.push_back(Frame{object, {}, {}, {}, {}});
+        return true;
+    }
+
+    // Characters up to and including the bracket that opens one level too many.
+    size_t DeepestOpening() const {
+        size_t depth = 0;
+        bool inString = false;
+        for (size_t i = 0; i < text_.size(); ++i) {
+            char c = text_[i];
+            if (inString) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                if (++depth > kMaxJsonDepth) return i + 1;
+            } else if (c == ']' || c == '}') {
+                if (depth > 0) --depth;
+            }
+        }
+        return text_.size() + 1;
+    }
 
     bool add(Value v) {
         if (stack_.empty()) {
@@ -108,7 +150,9 @@ class ValueSax {
     // The library's text without its prefix, position and echo of the raw input.
     static std::string Reason(const std::string& what) {
         std::string r = what;
-        size_t colon = r.find(": ");
+        if (r.rfind("[json.exception.", 0) == 0 && r.find("] ") != std::string::npos)
+            r = r.substr(r.find("] ") + 2);
+        size_t colon = r.rfind("parse error", 0) == 0 ? r.find(": ") : std::string::npos;
         if (colon != std::string::npos) r = r.substr(colon + 2);
         size_t echo = r.find("; last read: '");
         if (echo != std::string::npos) {
@@ -123,6 +167,7 @@ class ValueSax {
     Value result_;
     std::string error_;
     std::string duplicate_;
+    bool tooDeep_ = false;
 };
 
 }  // namespace

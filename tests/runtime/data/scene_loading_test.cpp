@@ -122,7 +122,7 @@ TEST_F(SceneLoadingTest, GoodSceneLoadsWithEveryFieldAndForwardReference) {
 
 TEST_F(SceneLoadingTest, BrokenFilesGiveOneExactMessage) {
     struct Case {
-        const char* scene;
+        std::string scene;
         const char* error;
     } cases[] = {
         {"{\"objects\": [\n  {\"name\": \"A\",}\n]}",
@@ -165,9 +165,11 @@ TEST_F(SceneLoadingTest, BrokenFilesGiveOneExactMessage) {
          R"(scenes/broken.json: object "A", component DataProbe, field "prefab": templates/Self.json: object "Self", component DataProbe, field "prefab": template "Self" refers back to itself (Self -> Self))"},
         {R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "fields": {"prefab": {"template": "LoopA"}}}]}]})",
          R"(scenes/broken.json: object "A", component DataProbe, field "prefab": templates/LoopA.json: object "LoopA", component DataProbe, field "prefab": templates/LoopB.json: object "LoopB", component DataProbe, field "prefab": template "LoopA" refers back to itself (LoopA -> LoopB -> LoopA))"},
+        {"{\"objects\": [\n" + std::string(30000, '['),
+         "scenes/broken.json: line 2, column 511: nested deeper than 512 levels"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
+        SCOPED_TRACE(c.scene.substr(0, 200));
         data_.Write("scenes/broken.json", c.scene);
         EXPECT_EQ(test::BuildError("Broken"), c.error);
     }
