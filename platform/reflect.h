@@ -133,6 +133,8 @@ template <class T, class = void>
 struct Codec;
 
 std::string ExpectError(const char* expected, const Value& got);
+// Whether a number read from data lies within the float range (so it does not become infinite).
+bool FitsFloat(double d);
 
 template <>
 struct Codec<bool> {
@@ -162,6 +164,7 @@ struct Codec<float> {
     static Value save(float v) { return v; }
     static std::string load(float& out, const Value& v, const LoadContext&) {
         if (!v.isNumber()) return ExpectError(kind(), v);
+        if (!FitsFloat(v.asNumber())) return "number out of range";
         out = static_cast<float>(v.asNumber());
         return {};
     }

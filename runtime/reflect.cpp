@@ -103,6 +103,10 @@ std::string Codec<int>::load(int& out, const Value& v, const LoadContext&) {
     return {};
 }
 
+bool FitsFloat(double d) {
+    return std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
 namespace {
 std::string loadFloats(float* out, size_t n, const Value& v, const char* kind, bool optionalLast) {
     if (!v.isArray()) return ExpectError(kind, v);
@@ -110,6 +114,7 @@ std::string loadFloats(float* out, size_t n, const Value& v, const char* kind, b
     if (a.size() != n && !(optionalLast && a.size() == n - 1)) return ExpectError(kind, v);
     for (size_t i = 0; i < a.size(); ++i) {
         if (!a[i].isNumber()) return ExpectError(kind, v);
+        if (!FitsFloat(a[i].asNumber())) return ExpectError(kind, v) + " out of range";
         out[i] = static_cast<float>(a[i].asNumber());
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace vd::runtime {
@@ -41,7 +42,8 @@ void ObjectReader::Number(const char* key, float& out, bool required) {
 void ObjectReader::Integer(const char* key, int& out, bool required) {
     const Value* m = Member(key, required);
     if (!m) return;
-    if (!m->isInt())
+    if (!m->isInt() || m->asInt() < std::numeric_limits<int>::min() ||
+        m->asInt() > std::numeric_limits<int>::max())
         return Fail(std::string("\"") + key + "\" must be an integer, got " + m->dump());
     out = static_cast<int>(m->asInt());
 }

@@ -1,7 +1,9 @@
 #include "runtime/backends/headless/driver.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,17 +39,26 @@ class CommandArgs {
         if (!v || !v->isNumber()) fail(key, "a number");
         return v ? v->asNumber() : 0;
     }
-    // A count of frames: a whole number, not negative.
-    int64_t count(const char* key) {
+    // A count of frames: a whole number, not negative, at most `limit`.
+    int64_t count(const char* key, int64_t limit) {
         double d = number(key);
         if (ok() && (d < 0 || d != std::floor(d))) fail(key, "a whole number, not negative");
-        return static_cast<int64_t>(d);
+        if (ok() && d > static_cast<double>(limit))
+            fail(key, "at most " + std::to_string(limit) + " frames");
+        return ok() ? static_cast<int64_t>(d) : 0;
+    }
+    // A number that must fit a float.
+    float single(const char* key) {
+        double d = number(key);
+        if (ok() && std::fabs(d) > std::numeric_limits<float>::max())
+            fail(key, "within the range of a float");
+        return ok() ? static_cast<float>(d) : 0.0f;
     }
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
   private:
-    void fail(const char* key, const char* what) {
+    void fail(const char* key, const std::string& what) {
         if (error_.empty()) error_ = std::string("\"") + key + "\" must be " + what;
     }
     const Value& cmd_;
@@ -56,6 +67,16 @@ class CommandArgs {
 
 int64_t FramesFor(double seconds) {
     return std::llround(seconds * Engine::Get().settings.fps);
+}
+
+// Checks that `seconds` of frames (not negative) fit `limit`; returns an error text.
+std::string CheckSeconds(const char* key, double seconds, int64_t limit) {
+    if (seconds < 0) return std::string("\"") + key + "\" must not be negative";
+    const double fps = Engine::Get().settings.fps;
+    if (seconds * fps > static_cast<double>(limit))
+        return std::string("\"") + key + "\" must be at most " + std::to_string(limit) +
+               " frames at " + Value(fps).dump() + " fps";
+    return {};
 }
 
 void RunFrames(int64_t n) {
@@ -108,7 +129,7 @@ class Runner {
 
     std::string Frames(const Value& cmd) {
         CommandArgs a(cmd);
-        int64_t n = a.count("n");
+        int64_t n = a.count("n", options_.frameLimit);
         if (!a.ok()) return a.error();
         RunFrames(n);
         return {};
@@ -118,7 +139,8 @@ class Runner {
         CommandArgs a(cmd);
         double s = a.number("s");
         if (!a.ok()) return a.error();
-        if (s < 0) return "\"s\" must not be negative";
+        if (std::string error = CheckSeconds("s", s, options_.frameLimit); !error.empty())
+            return error;
         RunFrames(FramesFor(s));
         return {};
     }
@@ -129,7 +151,9 @@ class Runner {
             CommandArgs a(cmd);
             timeout = a.number("timeout");
             if (!a.ok()) return a.error();
-            if (timeout < 0) return "\"timeout\" must not be negative";
+            if (std::string error = CheckSeconds("timeout", timeout, options_.frameLimit);
+                !error.empty())
+                return error;
         }
         Value wanted = Value::Object();
         for (const auto& [k, v] : cmd.asObject())
@@ -159,8 +183,9 @@ class Runner {
             if (!err.empty()) return "\"int\": " + err;
             Store::SetInt(key, v);
         } else {
-            if (!f->isNumber()) return "\"float\" must be a number";
-            Store::SetFloat(key, static_cast<float>(f->asNumber()));
+            float v = a.single("float");
+            if (!a.ok()) return a.error();
+            Store::SetFloat(key, v);
         }
         return {};
     }
@@ -180,12 +205,17 @@ class Runner {
         double def = cmd.find("default") ? a.number("default") : 0;
         if (!a.ok()) return a.error();
         Value v;
-        if (type == "int")
+        if (type == "int") {
+            if (!(def >= std::numeric_limits<int>::min() && def <= std::numeric_limits<int>::max()))
+                return "\"default\" must be within the range of an int";
             v = Store::GetInt(key, static_cast<int>(def));
-        else if (type == "float")
+        } else if (type == "float") {
+            if (std::fabs(def) > std::numeric_limits<float>::max())
+                return "\"default\" must be within the range of a float";
             v = Store::GetFloat(key, static_cast<float>(def));
-        else
+        } else {
             return "\"type\" must be \"int\" or \"float\"";
+        }
         Print(Value::Object().set("key", key).set("value", v));
         return {};
     }
@@ -297,11 +327,11 @@ class Runner {
 
     std::string Tap(const Value& cmd) {
         CommandArgs a(cmd);
-        double x = a.number("x");
-        double y = a.number("y");
+        float x = a.single("x");
+        float y = a.single("y");
         std::string space = cmd.find("space") ? a.text("space") : "screen";
         if (!a.ok()) return a.error();
-        Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+        Vec2 at{x, y};
         if (space == "world")
             at = WorldToScreen(Vec3(at));
         else if (space != "screen")

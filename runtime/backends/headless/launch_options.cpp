@@ -5,9 +5,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/value.h"
+#include "runtime/backends/headless/driver.h"
+
 namespace vd::runtime::headless {
 
 namespace {
+// Rates outside these are typos; a very low one would make every frame run hundreds of fixed
+// steps.
+constexpr double kMinFps = 1;
+constexpr double kMaxFps = 1000;
+
 bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
@@ -78,8 +86,9 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
             }
             o.seed = seed;
         } else if (a == "--fps") {
-            if (!ParseNumber(v, o.fps) || o.fps <= 0) {
-                error = "--fps needs a positive number, not \"" + v + "\"";
+            if (!ParseNumber(v, o.fps) || !(o.fps >= kMinFps && o.fps <= kMaxFps)) {
+                error =
+                    "--fps needs a number of frames per second from 1 to 1000, not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--script") {
@@ -94,6 +103,11 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
             }
             o.maxSeconds = s;
         }
+    }
+    if (o.maxSeconds && *o.maxSeconds * o.fps > static_cast<double>(kMaxRunFrames)) {
+        error = "--max-seconds " + Value(*o.maxSeconds).dump() + " is more than " +
+                std::to_string(kMaxRunFrames) + " frames at " + Value(o.fps).dump() + " fps";
+        return false;
     }
     out = std::move(o);
     return true;

@@ -277,6 +277,9 @@ TEST(AnimatorControllerLoad, StrictValidationNamesTheProblem) {
         {R"({"states": [{"name": "A"}], "defaultState": "B"})", "names no state"},
         {R"({"states": []})", "at least one state"},
         {R"({"parameters": []})", R"(missing "states")"},
+        {R"({"parameters": [{"name": "n", "type": "int", "default": 4294967297}],
+             "states": [{"name": "A"}]})",
+         R"("default" must be an integer, got 4294967297)"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -293,7 +293,7 @@ TEST_F(DriverTest, AdNotificationsReachLiveListenersAtOnce) {
 
 TEST_F(DriverTest, FailuresStopTheRunAndNameTheLine) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     };
     const Case cases[] = {
@@ -322,9 +322,27 @@ TEST_F(DriverTest, FailuresStopTheRunAndNameTheLine) {
         {R"({"do":"set","key":"Coins"})", "one of \"int\" and \"float\""},
         {R"({"do":"ad","event":"paid"})", "unknown ad event"},
         {R"({"do":"load","scene":"Nowhere"})", "cannot load scene \"Nowhere\": no such scene"},
+        // Numbers past what the command can count or store.
+        {R"({"do":"frames","n":1e300})", "\"n\" must be at most 1000000000 frames"},
+        {R"({"do":"frames","n":1000000001})", "\"n\" must be at most 1000000000 frames"},
+        {R"({"do":"seconds","s":1e300})", "\"s\" must be at most 1000000000 frames at 60 fps"},
+        {R"({"do":"until","ev":"broadcast","op":"Nope","timeout":1e300})",
+         "\"timeout\" must be at most 1000000000 frames"},
+        {R"({"do":"get","key":"c","default":1e300})",
+         "\"default\" must be within the range of an int"},
+        {R"({"do":"get","key":"c","default":2147483648})", "range of an int"},
+        {R"({"do":"get","key":"c","type":"float","default":-1e300})", "range of a float"},
+        {R"({"do":"set","key":"c","float":1e300})",
+         "\"float\" must be within the range of a float"},
+        {R"({"do":"set","key":"c","int":1e300})", "\"int\": integer out of range"},
+        {R"({"do":"field","component":"DriverProbe","name":"stats.rate","value":1e300})",
+         "DriverProbe.stats.rate: number out of range"},
+        {R"({"do":"tap","x":1e300,"y":0})", "\"x\" must be within the range of a float"},
+        {std::string(200000, '['),
+         "line 1: bad line: not JSON (line 1, column 513: nested deeper than 512 levels)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.script.substr(0, 200));
         RunResult r = Run(c.script);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

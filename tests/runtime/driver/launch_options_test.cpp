@@ -33,18 +33,43 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.maxSeconds, 2.5);
 }
 
-TEST(LaunchOptionsTest, RejectsBadOptions) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},      {"--data"},     {"--platform", "ios"}, {"--seed", "-1"},
-        {"--seed", "7x"}, {"--fps", "0"}, {"--fps", "fast"},     {"--max-seconds", "-1"},
-        {"stray"},
+TEST(LaunchOptionsTest, RejectsBadOptionsNamingThem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
     };
-    for (const auto& args : cases) {
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"stray"}, "unknown option \"stray\""},
+        {{"--data"}, "--data needs a value"},
+        {{"--platform", "ios"}, "--platform is desktop or android"},
+        {{"--seed", "-1"}, "--seed needs"},
+        {{"--seed", "7x"}, "--seed needs"},
+        {{"--seed", "18446744073709551616"}, "--seed needs"},
+        {{"--fps", "0"}, "--fps needs"},
+        {{"--fps", "-1"}, "--fps needs"},
+        {{"--fps", "1e-300"}, "--fps needs"},
+        {{"--fps", "0.5"}, "--fps needs"},
+        {{"--fps", "1e300"}, "--fps needs"},
+        {{"--fps", "nan"}, "--fps needs"},
+        {{"--fps", "fast"}, "--fps needs"},
+        {{"--max-seconds", "-1"}, "--max-seconds needs"},
+        {{"--max-seconds", "inf"}, "--max-seconds needs"},
+        {{"--max-seconds", "1e300"}, "--max-seconds 1e+300 is more than 1000000000 frames"},
+        {{"--fps", "1000", "--max-seconds", "1000001"}, "at 1000 fps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
         LaunchOptions o;
         std::string error;
-        EXPECT_FALSE(ParseLaunchOptions(args, o, error)) << args[0];
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(ParseLaunchOptions(c.args, o, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
     }
+    LaunchOptions o;
+    std::string error;
+    EXPECT_TRUE(ParseLaunchOptions({"--fps", "1", "--max-seconds", "1000000000"}, o, error))
+        << "the largest run that fits: " << error;
 }
 
 TEST(LaunchOptionsTest, DataFolderComesFromOptionThenEnvironmentThenExecutable) {
