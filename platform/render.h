@@ -40,18 +40,19 @@ struct SpriteShape {
     static void Declare(TypeBuilder<SpriteShape>& b);
 };
 
-// A picture: an image file or a list of vector shapes (data/sprites/NAME.json).
+// A picture: an SVG or PNG image or a list of vector shapes (data/sprites/NAME.json or
+// NAME.svg).
 struct Sprite {
     static constexpr const char* kAssetKind = "sprite";
     std::string name;
     // Image pixels per world unit; sets the drawn size of an image.
     float pixelsPerUnit = 100;
-    // Size in world units unless given: for shapes their bounds; for an image 0, and the
-    // backend takes its pixels / pixelsPerUnit.
+    // Size in world units unless given: for shapes their bounds; for an SVG its pixels /
+    // pixelsPerUnit; for a PNG 0, and the backend takes its pixels / pixelsPerUnit.
     Vec2 size;
     // Point of an image at the object's position, (0, 0) bottom-left to (1, 1) top-right.
     Vec2 pivot{0.5f, 0.5f};
-    // Image file name under data/sprites, or empty for a vector sprite.
+    // Image file name (.svg or .png) under data/sprites, or empty for a vector sprite.
     std::string image;
     std::vector<SpriteShape> shapes;
 

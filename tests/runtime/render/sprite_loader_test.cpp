@@ -60,6 +60,7 @@ TEST_F(SpriteLoaderTest, RejectsBadSpritesNamingTheFault) {
         {R"({"image": "a.png", "colour": [1, 1, 1, 1]})", "unknown field \"colour\""},
         {R"({"image": "a.png", "pixelsPerUnit": 0})", "pixelsPerUnit must be above 0"},
         {R"({"image": "../../secret.png"})", "field \"image\": bad file name"},
+        {R"({"image": "castle.jpg"})", "\"castle.jpg\" is neither an .svg nor a .png file"},
         {R"({"shapes": [{"type": "star"}]})", "field \"shapes\": [0]: field \"type\""},
         {R"({"shapes": [{"type": "polygon", "points": [[0, 0], [1, 0]]}]})",
          "field \"shapes\": [0]: a polygon needs at least 3 points"},
@@ -93,7 +94,7 @@ class SpriteAssetsTest : public test::RuntimeTest {
 TEST_F(SpriteAssetsTest, EverySpriteOfTheGameLoadsByName) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(VALDRENNE_DATA_DIR "/sprites")) {
-        if (entry.path().extension() != ".json") continue;
+        if (entry.path().extension() != ".json" && entry.path().extension() != ".svg") continue;
         const std::string name = entry.path().stem().string();
         SCOPED_TRACE(name);
         std::string error;
@@ -112,7 +113,7 @@ TEST_F(SpriteAssetsTest, MissingOrStrayNamesAreErrors) {
         const char* name;
         const char* error;
     } cases[] = {
-        {"no_such_sprite", "sprites/no_such_sprite.json"},
+        {"no_such_sprite", "sprites/no_such_sprite.json or sprites/no_such_sprite.svg"},
         {"../scenes", "bad sprite name"},
         {"", "bad sprite name"},
     };

@@ -1,0 +1,30 @@
+// SVG files of the data folder, parsed by librsvg (runtime-internal).
+#pragma once
+
+#include <librsvg/rsvg.h>
+
+#include <memory>
+#include <string>
+
+namespace vd::runtime {
+
+struct SvgHandleRelease {
+    void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+using SvgHandle = std::unique_ptr<RsvgHandle, SvgHandleRelease>;
+
+// A parsed SVG file with its size in SVG pixels (user units).
+struct SvgDocument {
+    SvgHandle handle;
+    double width = 0;
+    double height = 0;
+};
+
+// Reads and parses `file` (relative to the data folder); on failure false, and `error`
+// names the file and says what is wrong.
+bool OpenSvg(const std::string& file, SvgDocument& out, std::string& error);
+
+// The whole of a file of the data folder (path relative to it); false when unreadable.
+bool ReadDataFile(const std::string& file, std::string& bytes, std::string& error);
+
+}  // namespace vd::runtime
