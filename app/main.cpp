@@ -72,7 +72,7 @@ int RunFree(const LaunchOptions& o) {
 }
 
 int Run(const LaunchOptions& o, const char* argv0) {
-    Engine::Get().settings.fps = o.fps;
+    Engine::Get().settings().fps = o.fps;
     Device::setPlatform(o.platform == "android" ? RuntimePlatform::Android
                                                 : RuntimePlatform::Desktop);
     if (o.language) Device::setLanguage(*o.language);

@@ -19,11 +19,27 @@ class Collider2D;
 struct Collision2D;
 struct TypeInfo;
 
+namespace runtime {
+class Lifecycle;
+}
+
 namespace detail {
 struct Access;
-// Counts changes to any transform, layer or activation, so that services caching world
-// placements (physics) can tell at once whether anything moved.
-inline uint64_t transformEpoch = 0;
+// Notes that an object's transform, layer or activation changed, so that services caching
+// world placements (physics) revisit only what moved.
+void NoteMoved(GameObject* g);
+
+// Where a component stands in its lifecycle; only the runtime's lifecycle module changes it.
+struct LifeState {
+    bool awoken = false;
+    bool enabled = false;  // OnEnable ran and OnDisable has not yet
+    bool started = false;
+    bool destroyPending = false;
+    uint8_t phases = 0;  // the per-phase lists it is in
+    int registryIndex = -1;
+    int startSlot = -1;  // place in the start queue
+    uint64_t order = 0;  // registration order, which every phase follows
+};
 }  // namespace detail
 
 // Position, rotation and scale of an object, and its place in the hierarchy.
@@ -41,7 +57,7 @@ class Transform {
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++detail::transformEpoch;
+        moved();
     }
     // World rotation.
     Quat rotation() const;
@@ -49,7 +65,7 @@ class Transform {
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
         localRotation_ = q;
-        ++detail::transformEpoch;
+        moved();
     }
     // World rotation as Euler degrees.
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -59,7 +75,7 @@ class Transform {
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
-        ++detail::transformEpoch;
+        moved();
     }
     // Scale in the world (product of the scales up the hierarchy).
     Vec3 lossyScale() const;
@@ -89,6 +105,9 @@ class Transform {
     bool IsChildOf(const Transform* t) const;
 
   private:
+    friend class GameObject;
+    inline void moved();
+
     GameObject* owner_;
     Vec3 localPosition_;
     Quat localRotation_;
@@ -114,11 +133,12 @@ class GameObject final : public Object {
     int layer() const { return layer_; }
     void setLayer(int l) {
         layer_ = l;
-        ++detail::transformEpoch;
+        transform_.moved();
     }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent active, in a scene (templates are never active).
+    bool activeInHierarchy() const { return activeChain_ && scene_ != nullptr; }
     // Activates or deactivates; runs OnEnable/Awake or OnDisable down the hierarchy.
     void SetActive(bool active);
 
@@ -156,12 +176,16 @@ class GameObject final : public Object {
     Component* attach(std::unique_ptr<Component> c);
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    // Recomputes the cached activity of this object and those below it.
+    void refreshActiveChain();
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeChain_ = true;  // activeSelf_ here and up to the root
     bool destroyPending_ = false;
+    int movedSlot_ = -1;  // place in the list of moved objects, -1 when not in it
     Transform transform_{this};
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
@@ -218,12 +242,8 @@ class Component : public Object {
     friend class GameObject;
     friend class Behaviour;
     GameObject* owner_ = nullptr;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    bool destroyPending_ = false;
-    int registryIndex_ = -1;
-    int liveTasks_ = 0;
+    detail::LifeState life_;
+    int liveTasks_ = 0;  // routines and delayed calls still pending
 };
 
 // A component that can be switched on and off, and runs timed routines.
@@ -305,6 +325,10 @@ T* FindObjectOfType(bool includeInactive = false) {
 
 // ---- templates ----
 
+inline void Transform::moved() {
+    if (owner_->movedSlot_ < 0) detail::NoteMoved(owner_);
+}
+
 template <class T>
 T* GameObject::AddComponent() {
     return static_cast<T*>(attach(std::make_unique<T>()));
@@ -313,7 +337,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (c->destroyPending_) continue;
+        if (c->life_.destroyPending) continue;
         if (T* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
@@ -323,7 +347,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (c->destroyPending_) continue;
+        if (c->life_.destroyPending) continue;
         if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;
@@ -333,7 +357,7 @@ template <class T>
 void GameObject::collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
-        if (c->destroyPending_) continue;
+        if (c->life_.destroyPending) continue;
         if (T* t = dynamic_cast<T*>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;

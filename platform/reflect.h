@@ -94,6 +94,9 @@ struct TypeInfo {
     // Components only: make a fresh one, and view a component as this type (nullptr if not).
     std::function<std::unique_ptr<Component>()> create;
     std::function<void*(Component*)> fromComponent;
+    // Components only: the frame phases the type overrides (FixedUpdate, Update, LateUpdate
+    // as bits 0, 1, 2), so the frame loop visits only components with work there.
+    uint8_t phases = 0;
 
     // Field by name on this type or its bases; `self` is adjusted to the declaring type.
     const FieldInfo* FindField(const std::string& n, void*& self) const;
@@ -538,10 +541,20 @@ struct Registrar {
     explicit Registrar(const TypeInfo& t) { Types::Register(t); }
 };
 
+// The phases a component type overrides: a member pointer to a hook it does not override
+// still has the type of the base class that declares it. Written as a macro so that it is
+// evaluated inside the class (overrides may be private).
+#define VD_PHASES_OF(Class)                                                                    \
+    static_cast<uint8_t>(                                                                      \
+        (std::is_same_v<decltype(&Class::FixedUpdate), void (::vd::Component::*)()> ? 0 : 1) | \
+        (std::is_same_v<decltype(&Class::Update), void (::vd::Component::*)()> ? 0 : 2) |      \
+        (std::is_same_v<decltype(&Class::LateUpdate), void (::vd::Component::*)()> ? 0 : 4))
+
 template <class C, class Base>
-TypeInfo MakeComponentType(const char* name, void (*declare)(TypeBuilder<C>&)) {
+TypeInfo MakeComponentType(const char* name, void (*declare)(TypeBuilder<C>&), uint8_t phases) {
     TypeInfo t;
     t.name = name;
+    t.phases = phases;
     t.base = &Base::StaticType();
     t.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<C*>(p)); };
     if constexpr (!std::is_abstract_v<C>) {
@@ -618,13 +631,13 @@ void Codec<T>::copy(T& dst, const T& src, const CopyContext& ctx) {
 
 // In the component's source file: registers it under its class name, then declares fields:
 //   VD_REGISTER_COMPONENT(GameManager, Behaviour) { b.field("Point", &GameManager::Point); }
-#define VD_REGISTER_COMPONENT(Class, Base)                                             \
-    const ::vd::TypeInfo& Class::StaticType() {                                        \
-        static const ::vd::TypeInfo t =                                                \
-            ::vd::detail::MakeComponentType<Class, Base>(#Class, &Class::DeclareType); \
-        return t;                                                                      \
-    }                                                                                  \
-    static const ::vd::detail::Registrar vd_registrar_##Class(Class::StaticType());    \
+#define VD_REGISTER_COMPONENT(Class, Base)                                            \
+    const ::vd::TypeInfo& Class::StaticType() {                                       \
+        static const ::vd::TypeInfo t = ::vd::detail::MakeComponentType<Class, Base>( \
+            #Class, &Class::DeclareType, VD_PHASES_OF(Class));                        \
+        return t;                                                                     \
+    }                                                                                 \
+    static const ::vd::detail::Registrar vd_registrar_##Class(Class::StaticType());   \
     void Class::DeclareType([[maybe_unused]] ::vd::TypeBuilder<Class>& b)
 
 // Registers a class with class-wide fields only (GlobalValue, Time, ...).

@@ -22,6 +22,9 @@ class [[nodiscard]] Routine {
     struct promise_type {
         detail::Task* task = nullptr;
         std::coroutine_handle<> continuation;
+        const char* name;  // the routine's function, for reports
+
+        explicit promise_type(const char* function = __builtin_FUNCTION()) : name(function) {}
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -25,7 +25,7 @@ Services& services() {
 }
 
 [[maybe_unused]] const bool installed = [] {
-    runtime::Engine::Get().onReset.push_back([] {
+    runtime::Engine::Get().hooks().onReset.push_back([] {
         Services& s = services();
         s.simulated = {};
         s.current = nullptr;

@@ -28,7 +28,7 @@ DeviceState& state() {
 
 // Tests start from the defaults after Engine::Reset.
 [[maybe_unused]] const bool kResetHooked = [] {
-    runtime::Engine::Get().onReset.push_back([] { state() = DeviceState{}; });
+    runtime::Engine::Get().hooks().onReset.push_back([] { state() = DeviceState{}; });
     return true;
 }();
 
@@ -88,12 +88,12 @@ bool OpenURL(const std::string& address) {
 }
 
 void Quit() {
-    runtime::Engine::Get().quitRequested = true;
+    runtime::Engine::Get().RequestQuit();
     Trace::Emit("quit");
 }
 
 bool quitRequested() {
-    return runtime::Engine::Get().quitRequested;
+    return runtime::Engine::Get().quitRequested();
 }
 
 }  // namespace Device

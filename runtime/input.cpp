@@ -56,8 +56,8 @@ void Sample() {
 
 [[maybe_unused]] const bool installed = [] {
     auto& engine = runtime::Engine::Get();
-    engine.beforeFrame.push_back(&Sample);
-    engine.onReset.push_back([] { state() = State{}; });
+    engine.hooks().beforeFrame.push_back(&Sample);
+    engine.hooks().onReset.push_back([] { state() = State{}; });
     return true;
 }();
 

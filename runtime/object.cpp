@@ -4,11 +4,13 @@
 
 #include "platform/reflect.h"
 #include "runtime/engine.h"
+#include "runtime/moved_objects.h"
 
 namespace vd {
 
 using detail::Access;
 using runtime::Engine;
+using runtime::Lifecycle;
 
 namespace {
 uint64_t nextObjectId = 1;
@@ -50,7 +52,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 p) {
     const Transform* par = parent();
     localPosition_ = par ? par->InverseTransformPoint(p) : p;
-    ++detail::transformEpoch;
+    moved();
 }
 
 Quat Transform::rotation() const {
@@ -61,7 +63,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat q) {
     const Transform* par = parent();
     localRotation_ = par ? par->rotation().inverse() * q : q;
-    ++detail::transformEpoch;
+    moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -139,8 +141,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto& to = np ? np->children_ : Access::Roots(targetScene);
     to.push_back(std::move(holder));
     self->parent_ = np;
+    self->refreshActiveChain();
     if (targetScene != self->scene_) Access::SetScene(self, targetScene);
-    ++detail::transformEpoch;
+    moved();
 
     if (worldPositionStays) {
         setPosition(wp);
@@ -150,16 +153,25 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
     bool nowActive = self->activeInHierarchy();
+    Lifecycle& life = Engine::Get().lifecycle();
     if (!wasActive && nowActive)
-        Access::Activate(self);
+        life.ActivateTree(self);
     else if (wasActive && !nowActive)
-        Access::Deactivate(self);
+        life.DeactivateTree(self);
 }
 
 // ---- GameObject ----
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    runtime::MovedObjects::Forget(this);
+}
+
+void GameObject::refreshActiveChain() {
+    const bool chain = activeSelf_ && (!parent_ || parent_->activeChain_);
+    activeChain_ = chain;
+    for (auto& c : children_) c->refreshActiveChain();
+}
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(name);
@@ -168,6 +180,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
                                                           : Engine::Get().sceneForNewObjects();
     if (parent) {
         go->parent_ = parent->gameObject();
+        go->activeChain_ = go->parent_->activeChain_;
         parent->gameObject()->children_.push_back(std::move(owned));
     } else {
         Access::Roots(scene).push_back(std::move(owned));
@@ -213,22 +226,18 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
     return nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
-    return scene_ != nullptr;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
-    ++detail::transformEpoch;
+    refreshActiveChain();
+    transform_.moved();
     bool now = activeInHierarchy();
+    Lifecycle& life = Engine::Get().lifecycle();
     if (!was && now)
-        Access::Activate(this);
+        life.ActivateTree(this);
     else if (was && !now)
-        Access::Deactivate(this);
+        life.DeactivateTree(this);
 }
 
 std::string GameObject::path() const {
@@ -237,15 +246,7 @@ std::string GameObject::path() const {
 
 Component* GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = Access::AttachRaw(this, std::move(c));
-    if (scene_) Engine::Get().Register(raw);
-    if (activeInHierarchy()) {
-        raw->awoken_ = true;
-        raw->Awake();
-        if (raw->enabled() && !raw->enableCalled_ && activeInHierarchy()) {
-            raw->enableCalled_ = true;
-            raw->OnEnable();
-        }
-    }
+    Engine::Get().lifecycle().Attached(this, raw);
     return raw;
 }
 
@@ -264,36 +265,34 @@ const std::string& Component::name() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return owner_ && owner_->activeInHierarchy() && enabled() && !destroyPending_;
+    return owner_ && owner_->activeInHierarchy() && enabled() && !life_.destroyPending;
 }
 
 void Behaviour::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
-    GameObject* go = gameObject();
-    if (!go || !go->activeInHierarchy() || !awoken_) return;
-    if (e && !enableCalled_) {
-        enableCalled_ = true;
-        OnEnable();
-    } else if (!e && enableCalled_) {
-        enableCalled_ = false;
-        OnDisable();
-    }
+    Engine::Get().lifecycle().EnabledChanged(this);
 }
 
 // ---- Access ----
 
 namespace detail {
 
-Component*& Access::registrySlot(Component* c) {
-    return Engine::Get().components[c->registryIndex_];
-}
-
 Component* Access::AttachRaw(GameObject* g, std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = g;
     g->components_.push_back(std::move(c));
     return raw;
+}
+
+void Access::SetParentRaw(GameObject* child, GameObject* parent) {
+    child->parent_ = parent;
+    child->refreshActiveChain();
+}
+
+void Access::SetActiveSelfRaw(GameObject* g, bool a) {
+    g->activeSelf_ = a;
+    g->refreshActiveChain();
 }
 
 void Access::SetScene(GameObject* go, Scene* s) {
@@ -303,65 +302,9 @@ void Access::SetScene(GameObject* go, Scene* s) {
 
 void Access::AdoptTree(GameObject* go, Scene* scene) {
     go->scene_ = scene;
-    for (auto& c : go->components_) Engine::Get().Register(c.get());
+    Lifecycle& life = Engine::Get().lifecycle();
+    for (auto& c : go->components_) life.Register(c.get());
     for (auto& child : go->children_) AdoptTree(child.get(), scene);
-}
-
-void Access::Activate(GameObject* go) {
-    // Index loops: hooks may add components or children.
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (c->destroyPending_) continue;
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->Awake();
-            if (!go->activeInHierarchy()) return;
-        }
-        if (c->enabled() && !c->enableCalled_) {
-            c->enableCalled_ = true;
-            c->OnEnable();
-            if (!go->activeInHierarchy()) return;
-        }
-    }
-    for (size_t i = 0; i < go->children_.size(); ++i) {
-        GameObject* child = go->children_[i].get();
-        if (child->activeSelf_ && !child->destroyPending_) Activate(child);
-        if (!go->activeInHierarchy()) return;
-    }
-}
-
-void Access::Deactivate(GameObject* go) {
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (c->enableCalled_) {
-            c->enableCalled_ = false;
-            c->OnDisable();
-        }
-        if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Get().KillTasks(b, true, true);
-    }
-    for (size_t i = 0; i < go->children_.size(); ++i) {
-        GameObject* child = go->children_[i].get();
-        if (child->activeSelf_) Deactivate(child);
-    }
-}
-
-void Access::DestroyTree(GameObject* go) {
-    go->destroyPending_ = true;
-    // Index loops: hooks may add components or children, which must be torn down too.
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (c->enableCalled_) {
-            c->enableCalled_ = false;
-            c->OnDisable();
-        }
-    }
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (c->awoken_) c->OnDestroy();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Get().KillTasks(b, true, true);
-        Engine::Get().Unregister(c);
-    }
-    for (size_t i = 0; i < go->children_.size(); ++i) DestroyTree(go->children_[i].get());
 }
 
 }  // namespace detail
@@ -442,7 +385,7 @@ GameObject* instantiate(const GameObject* original, Transform* parent, bool plac
         raw->transform().setRotation(rot);
     }
     Access::AdoptTree(raw, scene);
-    if (raw->activeInHierarchy()) Access::Activate(raw);
+    if (raw->activeInHierarchy()) Engine::Get().lifecycle().ActivateTree(raw);
     return raw;
 }
 
@@ -492,18 +435,6 @@ Component* CopyCounterpart(const GameObject* original, const GameObject* copy, c
     return target->components()[index].get();
 }
 }  // namespace detail
-
-void Destroy(Object* target) {
-    if (!target) return;
-    if (auto* g = dynamic_cast<GameObject*>(target)) {
-        if (Access::destroyPending(g)) return;
-        Access::destroyPending(g) = true;
-    } else if (auto* c = dynamic_cast<Component*>(target)) {
-        if (Access::destroyPending(c)) return;
-        Access::destroyPending(c) = true;
-    }
-    Engine::Get().pendingDestroy.emplace_back(target);
-}
 
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;

@@ -14,7 +14,7 @@ using Step = void (*)(double);
 std::array<Step, 3>& passes() {
     static std::array<Step, 3> steps{};
     static const bool hooked = [] {
-        Engine::Get().animation.push_back([](double dt) {
+        Engine::Get().hooks().animation.push_back([](double dt) {
             for (Step s : steps)
                 if (s) s(dt);
         });

@@ -35,7 +35,7 @@ void StepAnimators(double dt) {
 [[maybe_unused]] const bool installed = [] {
     runtime::SetAnimationPass(runtime::AnimationPass::Animators, &StepAnimators);
     runtime::RegisterControllerAssets();
-    runtime::Engine::Get().onReset.push_back([] { animators().Clear(); });
+    runtime::Engine::Get().hooks().onReset.push_back([] { animators().Clear(); });
     return true;
 }();
 

@@ -13,7 +13,7 @@ runtime::LiveList<BoneFollower>& followers() {
     // their destructors still leave this list.
     static auto& list = *new runtime::LiveList<BoneFollower>();
     static const bool hooked = [] {
-        runtime::Engine::Get().onReset.push_back([] { followers().Clear(); });
+        runtime::Engine::Get().hooks().onReset.push_back([] { followers().Clear(); });
         return true;
     }();
     (void)hooked;

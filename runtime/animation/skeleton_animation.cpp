@@ -32,7 +32,7 @@ void StepSkeletons(double dt) {
     runtime::SetAnimationPass(runtime::AnimationPass::Skeletons, &StepSkeletons);
     runtime::SetAnimationPass(runtime::AnimationPass::BoneFollowers, &runtime::StepBoneFollowers);
     runtime::RegisterSkeletonAssets();
-    runtime::Engine::Get().onReset.push_back([] { skeletons().Clear(); });
+    runtime::Engine::Get().hooks().onReset.push_back([] { skeletons().Clear(); });
     return true;
 }();
 

@@ -41,7 +41,7 @@ struct State {
 
     State() {
         kinds["clip"] = &LoadClip;
-        Engine::Get().onReset.push_back([] { Assets::Clear(); });
+        Engine::Get().hooks().onReset.push_back([] { Assets::Clear(); });
     }
 };
 

@@ -172,12 +172,12 @@ bool InstallDataSource(const std::string& dataDir, std::string& error) {
     Registry reg;
     if (!ReadRegistry(dataDir, reg, error)) return false;
     installed() = std::move(reg);
-    Engine::Get().sceneSource = [](const std::string& name,
-                                   std::string& err) -> std::unique_ptr<SceneBuild> {
-        std::string file = SceneFile(name, err);
-        if (file.empty()) return nullptr;
-        return std::make_unique<SceneBuilder>(name, installed().dataDir, file);
-    };
+    Engine::Get().setSceneSource(
+        [](const std::string& name, std::string& err) -> std::unique_ptr<SceneBuild> {
+            std::string file = SceneFile(name, err);
+            if (file.empty()) return nullptr;
+            return std::make_unique<SceneBuilder>(name, installed().dataDir, file);
+        });
     return true;
 }
 

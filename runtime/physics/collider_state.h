@@ -46,6 +46,7 @@ struct ColliderState {
     float frameCos = 1, frameSin = 0;
     uint64_t bodyEpoch = 0;  // rigid-body registrations seen when attached
     int layer = 0;
+    size_t check = 0;  // index of its quick check in the world
 
     bool dynamic() const;
     bool isTrigger() const { return params.isTrigger; }

@@ -35,6 +35,8 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
 
     // Reports the pairs that began or ended since the last delivery, then runs the hooks.
     void Deliver();
+    // Exits of forgotten pairs wait for the next delivery.
+    bool HasPendingEvents() const { return !events_.empty(); }
     void Clear();
 
   private:

@@ -110,7 +110,8 @@ void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearest
     for (Hit& h : hits) h.normal = -dir;
 
     if (length > 0 && !(nearestOnly && !hits.empty())) {
-        std::vector<Hit> ray;
+        static std::vector<Hit> ray;  // reused: casts never nest
+        ray.clear();
         RayHits cb(length, filter, nearestOnly, ray);
         pw.world().RayCast(&cb, B2(origin), B2(origin + dir * length));
         for (const Hit& h : ray) Keep(hits, h);
@@ -131,7 +132,7 @@ RaycastHit2D ToHit(const Hit& h, float castLength) {
 }
 
 RaycastHit2D Nearest(Vec2 origin, Vec2 direction, float length, int layerMask) {
-    std::vector<Hit> hits;
+    static std::vector<Hit> hits;  // reused: a movement controller casts many times a frame
     float castLength = 0;
     Cast(origin, direction, length, layerMask, true, hits, castLength);
     return hits.empty() ? RaycastHit2D{} : ToHit(hits[0], castLength);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/engine.h"
+#include "runtime/moved_objects.h"
 #include "runtime/physics/box2d_vectors.h"
 #include "runtime/physics/layer_table.h"
 #include "runtime/physics/shape_builder.h"
@@ -26,8 +27,9 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() {
     MakeWorld();
     Engine& e = Engine::Get();
-    e.physics.push_back([](double dt) { PhysicsWorld::Get().Step(static_cast<float>(dt)); });
-    e.onReset.push_back([] { PhysicsWorld::Get().Reset(); });
+    e.hooks().physics.push_back(
+        [](double dt) { PhysicsWorld::Get().Step(static_cast<float>(dt)); });
+    e.hooks().onReset.push_back([] { PhysicsWorld::Get().Reset(); });
 }
 
 void PhysicsWorld::MakeWorld() {
@@ -44,6 +46,7 @@ void PhysicsWorld::Reset() {
     for (auto& bs : bodies_) bs->rb->bodyHandle = nullptr;
     colliders_.clear();
     checks_.clear();
+    collidersOn_.clear();
     bodies_.clear();
     registrationChanged_ = true;
     bodyOf_.clear();
@@ -69,7 +72,9 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
     q.collider = c;
     q.transform = &c->transform();
     q.state = cs.get();
+    cs->check = checks_.size();
     checks_.push_back(q);
+    collidersOn_[c->gameObject()].push_back(cs.get());
     colliders_.push_back(std::move(cs));
     registrationChanged_ = true;
 }
@@ -81,10 +86,15 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     DestroyFixtures(*cs);
     if (cs->ownsBody && cs->body) world_->DestroyBody(cs->body);
     c->shapeHandle = nullptr;
-    auto it = std::find_if(colliders_.begin(), colliders_.end(),
-                           [cs](const auto& p) { return p.get() == cs; });
-    checks_.erase(checks_.begin() + (it - colliders_.begin()));
-    colliders_.erase(it);
+    auto on = collidersOn_.find(c->gameObject());
+    if (on != collidersOn_.end()) {
+        std::erase(on->second, cs);
+        if (on->second.empty()) collidersOn_.erase(on);
+    }
+    const size_t index = cs->check;
+    checks_.erase(checks_.begin() + static_cast<std::ptrdiff_t>(index));
+    colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(index));
+    for (size_t i = index; i < colliders_.size(); ++i) colliders_[i]->check = i;
     registrationChanged_ = true;
 }
 
@@ -149,9 +159,13 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
 
 // ---- keeping Box2D in step with the objects ----
 
-void PhysicsWorld::ApplyFields(BodyState& bs) {
+bool PhysicsWorld::ApplyFields(BodyState& bs) {
     const Rigidbody2D& rb = *bs.rb;
     b2Body* b = bs.body;
+    const bool changed = rb.bodyType != bs.type || rb.gravityScale != bs.gravityScale ||
+                         rb.drag != bs.drag || rb.angularDrag != bs.angularDrag ||
+                         rb.freezeRotation != bs.freezeRotation || rb.mass != bs.mass ||
+                         bs.massDirty;
     if (rb.bodyType != bs.type) {
         b->SetType(ToBox2D(rb.bodyType));
         bs.type = rb.bodyType;
@@ -166,6 +180,7 @@ void PhysicsWorld::ApplyFields(BodyState& bs) {
     }
     if (rb.mass != bs.mass) bs.massDirty = true;
     if (bs.massDirty) UpdateMass(bs);
+    return changed;
 }
 
 void PhysicsWorld::UpdateMass(BodyState& bs) {
@@ -188,14 +203,15 @@ void PhysicsWorld::UpdateMass(BodyState& bs) {
     b->SetMassData(&md);
 }
 
-void PhysicsWorld::SyncBody(BodyState& bs) {
-    ApplyFields(bs);
+bool PhysicsWorld::SyncBody(BodyState& bs) {
+    const bool changed = ApplyFields(bs);
     WorldPose pose = ComputeWorldPose(bs.rb->transform());
-    if (pose == bs.pose) return;
+    if (pose == bs.pose) return changed;
     bs.body->SetTransform(B2(pose.position), PlaneAngle(pose.rotation));
     bs.pose = pose;
     bs.position = bs.body->GetPosition();
     bs.angle = bs.body->GetAngle();
+    return true;
 }
 
 BodyState* PhysicsWorld::FindAttachment(const Collider2D& c) const {
@@ -263,7 +279,11 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
 }
 
 bool PhysicsWorld::Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch) {
-    if (!q.applies || !(pose == q.pose) || q.bodyEpoch != bodyEpoch) return false;
+    return pose == q.pose && q.bodyEpoch == bodyEpoch && FieldsUnchanged(q);
+}
+
+bool PhysicsWorld::FieldsUnchanged(const QuickCheck& q) {
+    if (!q.applies) return false;
     const Collider2D& c = *q.collider;
     if (c.gameObject()->layer() != q.layer || c.isTrigger != q.isTrigger || !(c.offset == q.offset))
         return false;
@@ -284,12 +304,14 @@ void PhysicsWorld::Remember(QuickCheck& q) {
     q.radius = cs.params.radius;
 }
 
-void PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
+bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
     Collider2D& c = *cs.collider;
+    bool changed = false;
     const int layer = c.gameObject()->layer();
     if (layer != cs.layer) {
         cs.layer = layer;
         for (b2Fixture* f : cs.fixtures) f->Refilter();
+        changed = true;
     }
     const bool shapeChanged = !cs.built || !cs.params.Matches(c, cs.kind);
     // A collider that turns into a trigger (or back) meets its neighbours anew.
@@ -302,61 +324,124 @@ void PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
     }
     if (shapeChanged || attach != cs.attached) {
         Build(cs, attach, pose);
-        return;
+        return true;
     }
     if (attach) {
         const b2Transform& xf = cs.body->GetTransform();
         if (pose == cs.pose && V(xf.p) == cs.framePosition && xf.q.c == cs.frameCos &&
             xf.q.s == cs.frameSin)
-            return;
+            return changed;
         // Fixtures ride on the body; only a move relative to it needs new ones.
         PlaneMap map = MapInFrame(pose, V(xf.p), xf.q.c, xf.q.s);
         if (!map.Near(cs.map)) {
             Build(cs, attach, pose);
-            return;
+            return true;
         }
         cs.pose = pose;
         cs.framePosition = V(xf.p);
         cs.frameCos = xf.q.c;
         cs.frameSin = xf.q.s;
-        return;
+        return changed;
     }
-    if (pose == cs.pose) return;
+    if (pose == cs.pose) return changed;
     const float angle = PlaneAngle(pose.rotation);
     // Moving and turning in the plane only moves the body; scaling or tilting needs new shapes.
     if (!MapInFrame(pose, Vec2(pose.position), angle).Near(cs.map)) {
         Build(cs, nullptr, pose);
-        return;
+        return true;
     }
     cs.body->SetTransform(B2(pose.position), angle);
     cs.pose = pose;
+    return true;
+}
+
+bool PhysicsWorld::SyncOne(QuickCheck& q) {
+    q.dirty = false;
+    const WorldPose pose = ComputeWorldPose(*q.transform);
+    if (Unchanged(q, pose, bodyEpoch_)) return false;
+    const bool changed = SyncCollider(*q.state, pose);
+    Remember(q);
+    return changed;
+}
+
+void PhysicsWorld::MarkMoved() {
+    for (const GameObject* g : MovedObjects::List()) {
+        if (!g) continue;
+        walk_.assign(1, g);
+        while (!walk_.empty()) {
+            const GameObject* o = walk_.back();
+            walk_.pop_back();
+            if (auto it = collidersOn_.find(o); it != collidersOn_.end())
+                for (ColliderState* cs : it->second) checks_[cs->check].dirty = true;
+            for (const auto& child : o->children()) walk_.push_back(child.get());
+        }
+    }
+    MovedObjects::Clear();
+}
+
+void PhysicsWorld::SyncMoved() {
+    bool anyBody = false;
+    for (const GameObject* g : MovedObjects::List()) {
+        if (!g) continue;
+        // Parents before children: a body moves before the colliders riding on it.
+        walk_.assign(1, g);
+        while (!walk_.empty()) {
+            const GameObject* o = walk_.back();
+            walk_.pop_back();
+            if (auto b = bodyOf_.find(o); b != bodyOf_.end()) {
+                SyncBody(*b->second);
+                anyBody = true;
+            }
+            if (auto it = collidersOn_.find(o); it != collidersOn_.end())
+                for (ColliderState* cs : it->second) SyncOne(checks_[cs->check]);
+            const auto& children = o->children();
+            for (auto c = children.rbegin(); c != children.rend(); ++c) walk_.push_back(c->get());
+        }
+    }
+    MovedObjects::Clear();
+    if (anyBody)
+        for (auto& bs : bodies_)
+            if (bs->massDirty) UpdateMass(*bs);
 }
 
 void PhysicsWorld::SyncForQuery() {
-    if (!registrationChanged_ && detail::transformEpoch == syncedTransformEpoch_ &&
-        Engine::Get().frame == syncedFrame_)
+    if (registrationChanged_ || Engine::Get().clock().frame != syncedFrame_) {
+        Sync();
         return;
-    Sync();
+    }
+    if (!MovedObjects::List().empty()) SyncMoved();
 }
 
-void PhysicsWorld::Sync() {
-    syncedTransformEpoch_ = detail::transformEpoch;
-    syncedFrame_ = Engine::Get().frame;
+bool PhysicsWorld::Sync() {
+    bool changed = registrationChanged_;
+    syncedFrame_ = Engine::Get().clock().frame;
     registrationChanged_ = false;
-    for (auto& bs : bodies_) SyncBody(*bs);
+    MarkMoved();
+    for (auto& bs : bodies_) changed |= SyncBody(*bs);
     for (QuickCheck& q : checks_) {
-        const WorldPose pose = ComputeWorldPose(*q.transform);
-        if (Unchanged(q, pose, bodyEpoch_)) continue;
-        SyncCollider(*q.state, pose);
-        Remember(q);
+        // Neither moved nor changed: no need to work out where it is.
+        if (!q.dirty && q.bodyEpoch == bodyEpoch_ && FieldsUnchanged(q)) continue;
+        changed |= SyncOne(q);
     }
     for (auto& bs : bodies_)
         if (bs->massDirty) UpdateMass(*bs);
+    return changed;
+}
+
+bool PhysicsWorld::AnyBodyMoving() const {
+    for (const auto& bs : bodies_) {
+        if (bs->type == RigidbodyType2D::Dynamic) return true;
+        if (bs->type == RigidbodyType2D::Kinematic &&
+            (bs->body->GetLinearVelocity() != b2Vec2_zero || bs->body->GetAngularVelocity() != 0))
+            return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::Refilter() {
     for (auto& cs : colliders_)
         for (b2Fixture* f : cs->fixtures) f->Refilter();
+    registrationChanged_ = true;  // pairs may begin or end at the next step
 }
 
 // ---- the step ----
@@ -424,7 +509,9 @@ void PhysicsWorld::FindTriggerOverlaps() {
 }
 
 void PhysicsWorld::Step(float dt) {
-    Sync();
+    const bool changed = Sync();
+    if (!changed && !AnyBodyMoving() && !contacts_.HasPendingEvents()) return;
+    ++simulatedSteps_;
     world_->SetGravity(B2(gravity));
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     for (auto& bs : bodies_) WriteBack(*bs);

@@ -25,16 +25,20 @@ class PhysicsWorld {
     void AddBody(Rigidbody2D* rb);
     void RemoveBody(Rigidbody2D* rb);
 
-    // Brings bodies and fixtures up to date with transforms and fields; cheap when nothing
-    // moved. Runs before every step and every query.
-    void Sync();
-    // Sync before a query: skipped when no transform, layer or activation changed, no
-    // collider or body came or went, and the frame is the same — consecutive casts (a
-    // movement controller makes eleven) then share one sync. A change to a collider's own
-    // fields (size, offset, trigger) reaches queries at the next frame, step or move.
+    // Brings every body and fixture up to date with transforms and fields; reads the poses
+    // of moved objects only. Runs before every step and the first query of a frame. Returns
+    // whether anything changed.
+    bool Sync();
+    // Sync before a query: the first of a frame (or after a collider or body came or went)
+    // syncs all; later ones sync only the objects that moved since, so the casts of a
+    // movement controller cost nothing for the colliders around it. A change to a
+    // collider's own fields (size, offset, trigger) reaches queries at the next frame or step.
     void SyncForQuery();
     // One fixed step: sync, simulate, move the objects of moving bodies, run contact hooks.
+    // Skipped when nothing moved or changed and no body can move by itself.
     void Step(float dt);
+    // Steps that ran Box2D, for tests and benchmarks.
+    int64_t simulatedSteps() const { return simulatedSteps_; }
     // Drops every body and contact and restores gravity, cast options and the layer matrix.
     void Reset();
 
@@ -49,7 +53,8 @@ class PhysicsWorld {
         return static_cast<BodyState*>(rb->bodyHandle);
     }
     // Applies the rigid body's fields (type, gravity scale, drag, mass...) to its Box2D body.
-    void ApplyFields(BodyState& bs);
+    // Returns whether any field changed.
+    bool ApplyFields(BodyState& bs);
 
     Vec2 gravity{0, -9.81f};
     bool queriesHitTriggers = true;
@@ -58,7 +63,12 @@ class PhysicsWorld {
     PhysicsWorld();
     void MakeWorld();
     void UpdateMass(BodyState& bs);
-    void SyncBody(BodyState& bs);
+    bool SyncBody(BodyState& bs);
+    // Marks the colliders of moved objects (and of everything below them) for a pose check.
+    void MarkMoved();
+    // Syncs the bodies and colliders of moved objects only.
+    void SyncMoved();
+    bool AnyBodyMoving() const;
     // The part of a collider's state that the check before every query reads, kept in one
     // array so that checking hundreds of colliders that did not move touches little memory.
     struct QuickCheck {
@@ -68,14 +78,19 @@ class PhysicsWorld {
         WorldPose pose;
         uint64_t bodyEpoch = 0;
         int layer = 0;
+        bool dirty = true;     // its object or a parent moved since the last look
         bool applies = false;  // a box or circle on its own body, built: the fields below decide
         bool isTrigger = false;
         Vec2 offset, size;
         float radius = 0;
     };
+    static bool FieldsUnchanged(const QuickCheck& q);
     static bool Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch);
     static void Remember(QuickCheck& q);
-    void SyncCollider(ColliderState& cs, const WorldPose& pose);
+    // Returns whether fixtures or their body changed.
+    bool SyncCollider(ColliderState& cs, const WorldPose& pose);
+    // Checks one collider against its pose now; returns whether it changed.
+    bool SyncOne(QuickCheck& q);
     void Build(ColliderState& cs, BodyState* attach, const WorldPose& pose);
     void DestroyFixtures(ColliderState& cs);
     BodyState* FindAttachment(const Collider2D& c) const;
@@ -88,9 +103,11 @@ class PhysicsWorld {
     std::vector<QuickCheck> checks_;  // one per collider, in the same order
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::unordered_map<const GameObject*, BodyState*> bodyOf_;
-    uint64_t bodyEpoch_ = 1;  // bumped when a rigid body comes or goes
-    uint64_t syncedTransformEpoch_ = 0;
+    std::unordered_map<const GameObject*, std::vector<ColliderState*>> collidersOn_;
+    std::vector<const GameObject*> walk_;  // reused by the walks over moved objects
+    uint64_t bodyEpoch_ = 1;               // bumped when a rigid body comes or goes
     int64_t syncedFrame_ = -1;
+    int64_t simulatedSteps_ = 0;
     bool registrationChanged_ = true;
 };
 

@@ -19,7 +19,7 @@ ScreenSize& size() {
 }
 
 [[maybe_unused]] const bool kResetHooked = [] {
-    runtime::Engine::Get().onReset.push_back([] { size() = ScreenSize{}; });
+    runtime::Engine::Get().hooks().onReset.push_back([] { size() = ScreenSize{}; });
     return true;
 }();
 

@@ -87,8 +87,8 @@ void InstallEventSystem() {
     if (p.installed) return;
     p.installed = true;
     auto& e = Engine::Get();
-    e.beforeFrame.push_back(&processPointer);
-    e.onReset.push_back([] { pointer().pressed.reset(); });
+    e.hooks().beforeFrame.push_back(&processPointer);
+    e.hooks().onReset.push_back([] { pointer().pressed.reset(); });
 }
 
 }  // namespace runtime::ui

@@ -30,13 +30,13 @@ class BattleSceneTest : public test::RuntimeTest {
   protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        savedSource_ = Engine::Get().sceneSource;
+        savedSource_ = Engine::Get().scenes().source();
         std::string error;
         ASSERT_TRUE(runtime::InstallDataSource(VALDRENNE_DATA_DIR, error)) << error;
     }
     void TearDown() override {
         RuntimeTest::TearDown();
-        Engine::Get().sceneSource = savedSource_;
+        Engine::Get().setSceneSource(savedSource_);
     }
     static void LoadLevel(int level) {
         GlobalValue::levelPlaying = level;

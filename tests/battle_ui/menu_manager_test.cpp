@@ -56,13 +56,13 @@ class MenuManagerTest : public test::RuntimeTest {
   protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        savedSource_ = Engine::Get().sceneSource;
+        savedSource_ = Engine::Get().scenes().source();
         // Loads become empty scenes of the requested name.
-        Engine::Get().sceneSource = nullptr;
+        Engine::Get().setSceneSource(nullptr);
     }
     void TearDown() override {
         RuntimeTest::TearDown();
-        Engine::Get().sceneSource = savedSource_;
+        Engine::Get().setSceneSource(savedSource_);
     }
     // A fresh runtime and store, for the cases of a table.
     void Restart() {
@@ -288,9 +288,9 @@ TEST_F(MenuManagerTest, NextLevelGoesHomeFromTheLastLevel) {
 TEST_F(MenuManagerTest, LoadingLabelFollowsTheReportedProgress) {
     float share = 0;
     bool release = false;
-    Engine::Get().sceneSource = [&](const std::string& name, std::string&) {
+    Engine::Get().setSceneSource([&](const std::string& name, std::string&) {
         return std::unique_ptr<runtime::SceneBuild>(new HeldLoad(name, &share, &release));
-    };
+    });
     MenuManager* m = Playing();
     m->Pause();
     m->RestarLevel();

@@ -12,7 +12,7 @@ class BackGroundControllerXTest : public test::RuntimeTest {
   protected:
     // Some cases change the frame rate.
     void TearDown() override {
-        runtime::Engine::Get().settings = {};
+        runtime::Engine::Get().settings() = {};
         RuntimeTest::TearDown();
     }
 
@@ -80,7 +80,7 @@ TEST_F(BackGroundControllerXTest, AutoScrollingAdvancesByPhysicsStepsOrByFrames)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fps " << c.fps);
         SetUp();
-        runtime::Engine::Get().settings.fps = c.fps;
+        runtime::Engine::Get().settings().fps = c.fps;
         scroller->timeBase = c.timeBase;
         scroller->autoScrollingSpeed = 2;
         Frames(1);  // scene start

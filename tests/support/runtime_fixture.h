@@ -35,7 +35,7 @@ class RuntimeTest : public ::testing::Test {
     // Runs frames until `seconds` of game time have passed at the current time scale.
     static void Seconds(double seconds) {
         auto& e = runtime::Engine::Get();
-        int n = static_cast<int>(seconds * e.settings.fps + 0.5);
+        int n = static_cast<int>(seconds * e.settings().fps + 0.5);
         Frames(n);
     }
 };

@@ -66,7 +66,7 @@ class CommandArgs {
 };
 
 int64_t FramesFor(double seconds) {
-    return std::llround(seconds * Engine::Get().settings.fps);
+    return std::llround(seconds * Engine::Get().settings().fps);
 }
 
 // Checks that `seconds` of frames (not negative) fit `limit`; returns an error text.
@@ -371,11 +371,11 @@ class Runner {
 bool LoadSceneNow(const std::string& name, std::string& error) {
     Engine& e = Engine::Get();
     Trace::Emit("load", Value::Object().set("scene", name));
-    if (!e.sceneSource) {
+    if (!e.scenes().source()) {
         error = "no scene data is installed";
         return false;
     }
-    std::unique_ptr<SceneBuild> build = e.sceneSource(name, error);
+    std::unique_ptr<SceneBuild> build = e.scenes().source()(name, error);
     if (!build) return false;
     while (build->Step()) {
     }

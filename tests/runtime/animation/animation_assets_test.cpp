@@ -62,7 +62,7 @@ class AnimationAssetsTest : public test::RuntimeTest {
     }
     void TearDown() override {
         test::RuntimeTest::TearDown();
-        Engine::Get().sceneSource = nullptr;
+        Engine::Get().setSceneSource(nullptr);
     }
 
     test::DataFolder data_;

@@ -44,7 +44,7 @@ class DataFolder {
 // Builds a scene the way the engine does and returns its error ("" when it loads).
 inline std::string BuildError(const std::string& name) {
     std::string error;
-    auto& source = runtime::Engine::Get().sceneSource;
+    const auto& source = runtime::Engine::Get().scenes().source();
     auto build = source ? source(name, error) : nullptr;
     if (!build) return error;
     while (build->Step()) {

@@ -59,7 +59,7 @@ class SceneLoadingTest : public test::RuntimeTest {
     }
     void TearDown() override {
         test::RuntimeTest::TearDown();
-        Engine::Get().sceneSource = nullptr;
+        Engine::Get().setSceneSource(nullptr);
     }
 
     test::DataFolder data_;

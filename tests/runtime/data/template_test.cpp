@@ -37,7 +37,7 @@ class TemplateTest : public test::RuntimeTest {
     }
     void TearDown() override {
         test::RuntimeTest::TearDown();
-        Engine::Get().sceneSource = nullptr;
+        Engine::Get().setSceneSource(nullptr);
     }
     static void Use(const test::DataFolder& d) {
         std::string error;

@@ -89,11 +89,11 @@ class DriverTest : public test::RuntimeTest {
   protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        runtime::Engine::Get().sceneSource = [](const std::string& name, std::string& error) {
+        runtime::Engine::Get().setSceneSource([](const std::string& name, std::string& error) {
             if (name == "Arena") return std::unique_ptr<runtime::SceneBuild>(new ArenaBuild);
             error = "no such scene";
             return std::unique_ptr<runtime::SceneBuild>();
-        };
+        });
         alpha = GameObject::Create("Alpha");
         a = alpha->AddComponent<DriverProbe>();
         GameObject* panel = GameObject::Create("Panel", &alpha->transform());
@@ -107,7 +107,7 @@ class DriverTest : public test::RuntimeTest {
         a->partner = b;
     }
     void TearDown() override {
-        runtime::Engine::Get().sceneSource = nullptr;
+        runtime::Engine::Get().setSceneSource(nullptr);
         RuntimeTest::TearDown();
     }
 

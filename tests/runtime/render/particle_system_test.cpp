@@ -19,7 +19,7 @@ class ParticleSystemTest : public test::RuntimeTest {
   protected:
     // Some cases change the frame rate.
     void TearDown() override {
-        runtime::Engine::Get().settings = {};
+        runtime::Engine::Get().settings() = {};
         RuntimeTest::TearDown();
     }
 
@@ -75,7 +75,7 @@ TEST_F(ParticleSystemTest, LiveCountFollowsRateAndLifetime) {
         SCOPED_TRACE(testing::Message() << "fps " << c.fps << " rate " << c.setup.rate << " burst "
                                         << c.setup.burst << " max " << c.setup.maxParticles);
         runtime::Engine::Get().Reset();
-        runtime::Engine::Get().settings.fps = c.fps;
+        runtime::Engine::Get().settings().fps = c.fps;
         ParticleSystem* ps = Make(c.setup);
         Seconds(c.seconds);
         EXPECT_NEAR(ps->particleCount(), c.expected, 1);

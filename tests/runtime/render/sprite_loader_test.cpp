@@ -86,7 +86,7 @@ class SpriteAssetsTest : public test::RuntimeTest {
     }
     // Later tests expect scene requests to make empty scenes.
     void TearDown() override {
-        Engine::Get().sceneSource = nullptr;
+        Engine::Get().setSceneSource(nullptr);
         RuntimeTest::TearDown();
     }
 };
