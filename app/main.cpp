@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/reflect.h"
 #include "runtime/backends/headless/driver.h"
 #include "runtime/backends/headless/launch_options.h"
 #include "runtime/backends/headless/trace_printer.h"
@@ -90,6 +91,7 @@ int Run(const LaunchOptions& o, const char* argv0) {
     if (o.trace) printer.emplace(std::cout);
     PersistentStore::Open(o.save ? *o.save : PersistentStore::DefaultPath());
     int status = o.script ? RunScripted(o) : RunFree(o);
+    if (int failure = Engine::Get().failureStatus()) status = failure;
     // Scenes end while the services they use still exist (their last writes reach the
     // store), and before the program's statics go.
     Engine::Get().Reset();
@@ -101,6 +103,12 @@ int Run(const LaunchOptions& o, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Two types under one name would make data files mean the wrong thing.
+    if (!Types::RegistrationErrors().empty()) {
+        for (const std::string& e : Types::RegistrationErrors())
+            std::cerr << "valdrenne: " << e << '\n';
+        return 1;
+    }
     std::vector<std::string> args(argv + 1, argv + argc);
     LaunchOptions options;
     std::string error;

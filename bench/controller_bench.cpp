@@ -4,6 +4,7 @@
 
 #include "enemies/controller_2d.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "runtime/engine.h"
 
 namespace vd {
@@ -45,7 +46,41 @@ void BM_Controller2DMove(benchmark::State& state) {
     }
     e.Reset();
 }
-BENCHMARK(BM_Controller2DMove)->Arg(200)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Controller2DMove)->Arg(20)->Arg(200)->Arg(1600)->Unit(benchmark::kMicrosecond);
+
+// Walks its controller back and forth every frame, as a ground enemy does.
+class Pacer : public Behaviour {
+    VD_COMPONENT(Pacer)
+  public:
+    Controller2D* controller = nullptr;
+    float dir = 1;
+    void Update() override {
+        controller->Move({0.05f * dir, -0.05f, 0}, false, dir > 0, true);
+        dir = -dir;
+    }
+};
+VD_REGISTER_COMPONENT(Pacer, Behaviour) {}
+
+// One frame of 60 controllers moving among 400 colliders.
+void BM_FrameOf60ControllersAmong400Colliders(benchmark::State& state) {
+    auto& e = runtime::Engine::Get();
+    e.Reset();
+    for (int i = 0; i < 300; ++i) Block({-150.0f + i, -0.5f}, {1, 1});
+    for (int i = 0; i < 40; ++i) Block({-100.0f + i * 5.0f, 1.5f + (i % 3) * 1.5f}, {0.6f, 0.6f});
+    for (int i = 0; i < 60; ++i) {
+        GameObject* go = GameObject::Create("Enemy");
+        go->setLayer(kEnemy);
+        go->transform().setPosition({-120.0f + i * 4.0f, 0.5f, 0});
+        go->AddComponent<BoxCollider2D>();
+        auto* c = go->AddComponent<Controller2D>();
+        c->collisionMask.value = 1 << kGround;
+        go->AddComponent<Pacer>()->controller = c;
+    }
+    e.Step();
+    for (auto _ : state) e.Step();
+    e.Reset();
+}
+BENCHMARK(BM_FrameOf60ControllersAmong400Colliders)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vd

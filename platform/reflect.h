@@ -110,9 +110,13 @@ struct TypeInfo {
 
 // Registered types by name.
 namespace Types {
+// Adds a type under its name; a second type of the same name is refused and reported by
+// RegistrationErrors, the first one stays.
 void Register(const TypeInfo& t);
 const TypeInfo* Find(const std::string& name);
 std::vector<const TypeInfo*> All();
+// One line per refused registration; the game checks it at start-up.
+const std::vector<std::string>& RegistrationErrors();
 }  // namespace Types
 
 // ---- enumerations ----

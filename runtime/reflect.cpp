@@ -12,9 +12,18 @@ std::map<std::string, const TypeInfo*>& registry() {
     static std::map<std::string, const TypeInfo*> r;
     return r;
 }
+std::vector<std::string>& errors() {
+    static std::vector<std::string> e;
+    return e;
+}
 }  // namespace
 void Register(const TypeInfo& t) {
-    registry()[t.name] = &t;
+    auto [it, added] = registry().try_emplace(t.name, &t);
+    if (!added && it->second != &t)
+        errors().push_back("two types are registered under the name \"" + t.name + "\"");
+}
+const std::vector<std::string>& RegistrationErrors() {
+    return errors();
 }
 const TypeInfo* Find(const std::string& name) {
     auto it = registry().find(name);

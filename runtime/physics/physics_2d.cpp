@@ -18,6 +18,9 @@ namespace {
 
 // Casts of unlimited length stop here; the battlefield is a few dozen units wide.
 constexpr float kLongestCast = 1e5f;
+// Casts up to this long (a movement controller's skin rays) test the few fixtures in their
+// box directly, in one walk of the tree instead of two.
+constexpr float kShortCast = 4.0f;
 
 struct Filter {
     unsigned mask;
@@ -89,6 +92,47 @@ class RayHits final : public b2RayCastCallback {
     std::vector<Hit>& out_;
 };
 
+// A short cast in one tree query: each fixture whose box meets the ray's box is tested for
+// holding the start point, else ray-tested the way Box2D's own cast tests it.
+class ShortCast final : public b2QueryCallback {
+  public:
+    ShortCast(Vec2 origin, Vec2 end, float length, Filter filter, std::vector<Hit>& inside,
+              std::vector<Hit>& ray)
+        : origin_(origin), length_(length), filter_(filter), inside_(inside), ray_(ray) {
+        input_.p1 = B2(origin);
+        input_.p2 = B2(end);
+        input_.maxFraction = 1;
+    }
+    bool ReportFixture(b2Fixture* f) override {
+        ColliderState* cs = runtime::StateOf(f->GetUserData().pointer);
+        if (!cs || !filter_.Accepts(*cs)) return true;
+        if (f->TestPoint(input_.p1)) {
+            Keep(inside_, {cs, origin_, {}, 0});
+            return true;
+        }
+        if (length_ <= 0) return true;
+        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2RayCastOutput out;
+            if (!f->RayCast(&out, input_, child)) continue;
+            const b2Vec2 point = (1.0f - out.fraction) * input_.p1 + out.fraction * input_.p2;
+            Keep(ray_, {cs, V(point), V(out.normal), out.fraction * length_});
+        }
+        return true;
+    }
+
+  private:
+    Vec2 origin_;
+    float length_;
+    Filter filter_;
+    b2RayCastInput input_;
+    std::vector<Hit>& inside_;
+    std::vector<Hit>& ray_;
+};
+
+bool NearerHit(const Hit& a, const Hit& b) {
+    return a.distance < b.distance || (a.distance == b.distance && a.cs->id < b.cs->id);
+}
+
 // Hits of a cast, nearest first, into `hits`.
 void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearestOnly,
           std::vector<Hit>& hits, float& castLength) {
@@ -102,6 +146,30 @@ void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearest
     castLength = length;
 
     hits.clear();
+    static std::vector<Hit> ray;  // reused: casts never nest
+    ray.clear();
+    if (length <= kShortCast) {
+        const Vec2 end = origin + dir * length;
+        ShortCast cb(origin, end, length, filter, hits, ray);
+        b2AABB box;
+        box.lowerBound = B2(Vec2{std::min(origin.x, end.x), std::min(origin.y, end.y)}) -
+                         b2Vec2(b2_epsilon, b2_epsilon);
+        box.upperBound = B2(Vec2{std::max(origin.x, end.x), std::max(origin.y, end.y)}) +
+                         b2Vec2(b2_epsilon, b2_epsilon);
+        pw.world().QueryAABB(&cb, box);
+        for (Hit& h : hits) h.normal = -dir;
+        if (!hits.empty() && nearestOnly) {
+            std::sort(hits.begin(), hits.end(), NearerHit);
+            return;
+        }
+        if (nearestOnly && !ray.empty()) {
+            hits.push_back(*std::min_element(ray.begin(), ray.end(), NearerHit));
+            return;
+        }
+        for (const Hit& h : ray) Keep(hits, h);
+        std::sort(hits.begin(), hits.end(), NearerHit);
+        return;
+    }
     StartInside inside(origin, filter, hits);
     b2AABB point;
     point.lowerBound = B2(origin) - b2Vec2(b2_epsilon, b2_epsilon);
@@ -110,15 +178,11 @@ void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearest
     for (Hit& h : hits) h.normal = -dir;
 
     if (length > 0 && !(nearestOnly && !hits.empty())) {
-        static std::vector<Hit> ray;  // reused: casts never nest
-        ray.clear();
         RayHits cb(length, filter, nearestOnly, ray);
         pw.world().RayCast(&cb, B2(origin), B2(origin + dir * length));
         for (const Hit& h : ray) Keep(hits, h);
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.distance < b.distance || (a.distance == b.distance && a.cs->id < b.cs->id);
-    });
+    std::sort(hits.begin(), hits.end(), NearerHit);
 }
 
 RaycastHit2D ToHit(const Hit& h, float castLength) {

@@ -37,7 +37,22 @@ class OrderProbe : public Behaviour {
 };
 VD_REGISTER_COMPONENT(OrderProbe, Behaviour) {}
 
+// Has work in LateUpdate only, and no per-frame work at all.
+class LateOnly : public Behaviour {
+    VD_COMPONENT(LateOnly)
+  public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+VD_REGISTER_COMPONENT(LateOnly, Behaviour) {}
+
+class Idle : public Behaviour {
+    VD_COMPONENT(Idle)
+};
+VD_REGISTER_COMPONENT(Idle, Behaviour) {}
+
 using runtime::Engine;
+using runtime::Phase;
 
 void Frame() {
     Engine::Get().Step();
@@ -232,6 +247,51 @@ TEST_F(LifecycleOrderTest, EachActionShowsItsHooksInOrder) {
         c.act();
         EXPECT_EQ(log, c.hooks) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST_F(LifecycleOrderTest, AFrameVisitsOnlyStartedEnabledComponentsWithWorkInThePhase) {
+    auto& life = Engine::Get().lifecycle();
+    auto sizes = [&life] {
+        return std::vector<size_t>{life.phaseSize(Phase::FixedUpdate),
+                                   life.phaseSize(Phase::Update),
+                                   life.phaseSize(Phase::LateUpdate)};
+    };
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Idle>();
+    auto* late = go->AddComponent<LateOnly>();
+    go->AddComponent<OrderProbe>();
+    EXPECT_EQ(sizes(), (std::vector<size_t>{0, 0, 0})) << "nothing before Start";
+    Frame();
+    EXPECT_EQ(sizes(), (std::vector<size_t>{1, 1, 2}));
+    EXPECT_EQ(late->late, 1);
+
+    late->setEnabled(false);
+    EXPECT_EQ(sizes(), (std::vector<size_t>{1, 1, 1}));
+    go->SetActive(false);
+    EXPECT_EQ(sizes(), (std::vector<size_t>{0, 0, 0}));
+    // Copies waiting inactive in a pool cost the frame nothing.
+    for (int i = 0; i < 50; ++i) Instantiate(go);
+    Frame();
+    EXPECT_EQ(sizes(), (std::vector<size_t>{0, 0, 0}));
+    EXPECT_EQ(life.startQueueSize(), 0u);
+
+    go->SetActive(true);
+    late->setEnabled(true);
+    Frame();
+    EXPECT_EQ(sizes(), (std::vector<size_t>{1, 1, 2}));
+    EXPECT_EQ(late->late, 2);
+    Destroy(late);
+    EXPECT_EQ(sizes(), (std::vector<size_t>{1, 1, 1}))
+        << "a component being destroyed is skipped at once";
+    Frame();
+    EXPECT_EQ(go->GetComponent<LateOnly>(), nullptr);
+    EXPECT_EQ(sizes(), (std::vector<size_t>{1, 1, 1}));
 }
 
 }  // namespace

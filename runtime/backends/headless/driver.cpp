@@ -81,7 +81,7 @@ std::string CheckSeconds(const char* key, double seconds, int64_t limit) {
 
 void RunFrames(int64_t n) {
     Engine& e = Engine::Get();
-    for (int64_t i = 0; i < n; ++i) e.Step();
+    for (int64_t i = 0; i < n && !e.failureStatus(); ++i) e.Step();
 }
 
 const TypeInfo* FindType(const std::string& name, std::string& error) {
@@ -163,7 +163,8 @@ class Runner {
             if (!seen && ValueMatches(ev, wanted)) seen = true;
         });
         int64_t limit = FramesFor(timeout);
-        for (int64_t i = 0; i < limit && !seen; ++i) Engine::Get().Step();
+        Engine& e = Engine::Get();
+        for (int64_t i = 0; i < limit && !seen && !e.failureStatus(); ++i) e.Step();
         Trace::RemoveListener(id);
         if (seen) return {};
         return "until: no event " + wanted.dump() + " within " + Value(timeout).dump() + " s (" +
@@ -398,6 +399,11 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err,
         if (!error.empty()) {
             err << "script line " << number << ": " << error << '\n';
             return 1;
+        }
+        // The game failed (the reason went to standard error): the run ends with it.
+        if (int status = Engine::Get().failureStatus()) {
+            err << "script line " << number << ": the game stopped with a failure\n";
+            return status;
         }
     }
     return 0;

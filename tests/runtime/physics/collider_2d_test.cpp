@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 
+#include "runtime/physics/physics_world.h"
 #include "tests/runtime/physics/physics_fixture.h"
 
 namespace vd::test {
@@ -91,6 +92,44 @@ TEST_F(Collider2DTest, PolygonsOfManyCornersAndConcaveOutlinesKeepTheirShape) {
             EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
         }
     }
+}
+
+}  // namespace
+}  // namespace vd::test
+
+namespace vd::test {
+namespace {
+
+TEST_F(Collider2DTest, WorldStepsOnlyWhileSomethingMovesOrCanMove) {
+    auto& world = runtime::PhysicsWorld::Get();
+    Box("ground", {0, 0}, {10, 1});
+    BoxCollider2D* zone = Box("zone", {0, 5}, {1, 1}, 0, true);
+    ContactLog* log = Log(zone);
+    Frames(5);
+    const int64_t idle = world.simulatedSteps();
+    Frames(20);
+    EXPECT_EQ(world.simulatedSteps(), idle) << "nothing moved, nothing can move";
+
+    // Moved by its transform after idle frames: the step runs and the trigger meets the ground.
+    zone->transform().setPosition({0, 0.5f, 0});
+    Frames(3);
+    EXPECT_GT(world.simulatedSteps(), idle);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter:ground"}));
+
+    // A resized collider counts as a change too.
+    Frames(5);
+    const int64_t before = world.simulatedSteps();
+    zone->size = {1, 0.1f};
+    zone->transform().setPosition({0, 5, 0});
+    Frames(3);
+    EXPECT_GT(world.simulatedSteps(), before);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter:ground", "exit:ground"}));
+
+    // A dynamic body can move by itself: every fixed step simulates.
+    Body(Circle("ball", {3, 3}, 0.5f), RigidbodyType2D::Dynamic);
+    const int64_t falling = world.simulatedSteps();
+    Frames(30);
+    EXPECT_GE(world.simulatedSteps() - falling, 24);
 }
 
 }  // namespace

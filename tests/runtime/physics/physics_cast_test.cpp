@@ -37,6 +37,8 @@ struct CastCase {
 constexpr float kInf = Physics2D::kInfinity;
 constexpr int kAll = LayerMask::kAll;
 
+// Casts up to 4 units test the fixtures in their box directly, longer ones go through Box2D's
+// ray cast: the table holds both kinds.
 // clang-format off
 const CastCase kCasts[] = {
     {"straight down onto the ground", false, {0, 1}, {0, -1}, 5, kAll, true, {"ground"}, 1, {0, 1}},
@@ -45,6 +47,7 @@ const CastCase kCasts[] = {
     {"layer left out of the mask", false, {0, 1}, {0, -1}, 5, 1 << kEnemy, true, {}, 0, {}},
     {"nearest of several first", false, {-8, 1}, {1, 0}, 20, kAll, true, {"ball", "wall"}, 2.5f, {-1, 0}},
     {"trigger seen by default", false, {0, 1}, {0, 1}, 6, kAll, true, {"zone", "ledge"}, 1, {0, -1}},
+    {"short cast into a trigger", false, {0, 1.5f}, {0, 1}, 4, kAll, true, {"zone"}, 0.5f, {0, -1}},
     {"trigger ignored when asked", false, {0, 1}, {0, 1}, 6, kAll, false, {"ledge"}, 5, {0, -1}},
     {"edge from above", false, {3, 8}, {0, -1}, 3, kAll, true, {"ledge"}, 2, {0, 1}},
     {"unlimited length", false, {0, 100}, {0, -1}, kInf, kAll, true, {"ledge", "zone", "ground"}, 94, {0, 1}},
