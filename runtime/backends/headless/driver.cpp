@@ -72,7 +72,7 @@ int64_t FramesFor(double seconds) {
 // Checks that `seconds` of frames (not negative) fit `limit`; returns an error text.
 std::string CheckSeconds(const char* key, double seconds, int64_t limit) {
     if (seconds < 0) return std::string("\"") + key + "\" must not be negative";
-    const double fps = Engine::Get().settings.fps;
+    const double fps = Engine::Get().settings().fps;
     if (seconds * fps > static_cast<double>(limit))
         return std::string("\"") + key + "\" must be at most " + std::to_string(limit) +
                " frames at " + Value(fps).dump() + " fps";

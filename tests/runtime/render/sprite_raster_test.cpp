@@ -164,7 +164,7 @@ class SpriteFileRasterTest : public test::RuntimeTest {
         ASSERT_TRUE(InstallDataSource(data_.dir(), error)) << error;
     }
     void TearDown() override {
-        Engine::Get().sceneSource = nullptr;
+        Engine::Get().setSceneSource(nullptr);
         RuntimeTest::TearDown();
     }
 
