@@ -89,7 +89,9 @@ int Run(const LaunchOptions& o, const char* argv0) {
 
     std::optional<TracePrinter> printer;
     if (o.trace) printer.emplace(std::cout);
-    PersistentStore::Open(o.save ? *o.save : PersistentStore::DefaultPath());
+    // A save that cannot be used safely stops the game before it changes anything; the store
+    // has said why.
+    if (!PersistentStore::Open(o.save ? *o.save : PersistentStore::DefaultPath())) return 1;
     int status = o.script ? RunScripted(o) : RunFree(o);
     if (int failure = Engine::Get().failureStatus()) status = failure;
     // Scenes end while the services they use still exist (their last writes reach the

@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/store.h"
@@ -27,5 +31,32 @@ void BM_StoreReads(benchmark::State& state) {
     vd::runtime::PersistentStore::Reset();
 }
 BENCHMARK(BM_StoreReads)->Unit(benchmark::kMillisecond);
+
+// One change, then a flush, on a store of many keys: encoding and one synced write, without
+// reading the current file back.
+void BM_StoreFlush(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "valdrenne-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    vd::runtime::PersistentStore::Reset();
+    if (!vd::runtime::PersistentStore::Open(dir + "/store.dat")) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    const int keys = static_cast<int>(state.range(0));
+    for (int i = 0; i < keys; ++i) vd::Store::SetInt("progress.level_" + std::to_string(i), i);
+    int n = 0;
+    for (auto _ : state) {
+        vd::Store::SetInt("counter", ++n);
+        vd::runtime::PersistentStore::Flush();
+    }
+    vd::runtime::PersistentStore::Reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_StoreFlush)->Arg(100)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

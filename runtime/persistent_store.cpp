@@ -1,30 +1,24 @@
 // The persistent store: values live in memory; the file is written whole, atomically.
 //
-// File format, version 1 (text, entries sorted by key):
-//   VALDRENNE-STORE 1\n
-//   count <n>\n
-//   i <key length> <key bytes> <int32 in decimal>\n
-//   f <key length> <key bytes> <the float's 32 bits as 8 hex digits>\n
-//   fnv1a64 <16 hex digits>\n      FNV-1a 64 of every byte before this line
-// Keys are length-prefixed so they may hold any bytes, newlines included. Floats are written
-// as their bits so every value (-0, NaN payloads, denormals) comes back exactly.
+// A write goes to a temporary file of a unique name in the same folder (fsynced). The current
+// file, when it is the one this process last read or wrote, is hard-linked (or copied) to a
+// temporary name and renamed over store.dat.bak; then the new file is renamed over store.dat
+// and the folder is fsynced. Each name always holds a complete file, old or new, so a crash
+// at any point leaves a readable store or backup. A damaged file is renamed aside
+// (store.dat.damaged-<time>) before anything replaces it.
 //
-// A write goes to store.dat.tmp (fsynced). The current store.dat, once checked to be good,
-// is hard-linked (or copied) to store.dat.bak.tmp and renamed over store.dat.bak; then
-// store.dat.tmp is renamed over store.dat and the folder is fsynced. Each name always holds
-// a complete file, old or new, so a crash at any point leaves a readable store or backup.
-// A damaged file is renamed aside (store.dat.damaged-<time>) before anything replaces it.
+// While bound, the process holds an advisory lock on store.dat.lock, so a second game on the
+// same save refuses to start instead of tearing it.
 
 #include "runtime/persistent_store.h"
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,44 +28,33 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/store.h"
 #include "platform/trace.h"
 #include "platform/value.h"
+#include "runtime/store_format.h"
 
 namespace vd::runtime {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kHeaderPrefix = "VALDRENNE-STORE ";
-constexpr int kFormatVersion = 1;
-constexpr std::string_view kChecksumTag = "fnv1a64 ";
-constexpr size_t kChecksumLineSize = 8 + 16 + 1;  // tag, hex digits, newline
+using Entry = StoreEntry;
+using Map = StoreMap;
 
-struct Entry {
-    enum class Kind : uint8_t { Int, Float };
-    Kind kind;
-    int32_t i;
-    uint32_t bits;  // the float's bits, so equal means identical
+// What identifies one version of a file without reading it.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t mtimeNs = 0;
 
-    static Entry OfInt(int32_t v) { return {Kind::Int, v, 0}; }
-    static Entry OfFloat(float v) {
-        uint32_t b;
-        std::memcpy(&b, &v, sizeof b);
-        return {Kind::Float, 0, b};
+    static FileId Of(const struct stat& st) {
+        return {st.st_dev, st.st_ino, st.st_size,
+                static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     }
-    float asFloat() const {
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
-    }
-    bool operator==(const Entry&) const = default;
+    bool operator==(const FileId&) const = default;
 };
-
-using Map = std::unordered_map<std::string, Entry>;
 
 struct State {
     Map values;
@@ -80,6 +63,11 @@ struct State {
     bool dirtySeen = false;  // Tick has noted when the current changes began
     double dirtySince = 0.0;
     bool failureReported = false;
+    int lockFd = -1;
+    // The file at `path` as this process last read or wrote it, so a flush need not read it.
+    bool known = false;
+    FileId knownId;
+    std::string knownBytes;
 };
 
 State& state() {
@@ -96,213 +84,86 @@ std::string ErrnoText(int err) {
     return std::strerror(err);
 }
 
-uint64_t Fnv1a64(std::string_view data) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : data) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
-// ---- Encoding -------------------------------------------------------------------------------
-
-std::string Serialize(const Map& values) {
-    std::vector<const Map::value_type*> sorted;
-    sorted.reserve(values.size());
-    for (const auto& kv : values) sorted.push_back(&kv);
-    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
-
-    std::string out;
-    out.reserve(64 + values.size() * 32);
-    out += kHeaderPrefix;
-    out += std::to_string(kFormatVersion);
-    out += "\ncount ";
-    out += std::to_string(values.size());
-    out += '\n';
-    char num[32];
-    for (const auto* kv : sorted) {
-        const Entry& e = kv->second;
-        out += e.kind == Entry::Kind::Int ? "i " : "f ";
-        out += std::to_string(kv->first.size());
-        out += ' ';
-        out += kv->first;
-        out += ' ';
-        if (e.kind == Entry::Kind::Int)
-            std::snprintf(num, sizeof num, "%d", static_cast<int>(e.i));
-        else
-            std::snprintf(num, sizeof num, "%08x", static_cast<unsigned>(e.bits));
-        out += num;
-        out += '\n';
-    }
-    std::snprintf(num, sizeof num, "%016llx", static_cast<unsigned long long>(Fnv1a64(out)));
-    out += kChecksumTag;
-    out += num;
-    out += '\n';
-    return out;
-}
-
-// Reads the text up to `stop` at `pos` as a number of the given base; all of it must be digits.
-template <typename T>
-bool ReadNumber(std::string_view s, size_t& pos, char stop, T& out, int base = 10) {
-    size_t end = s.find(stop, pos);
-    if (end == std::string_view::npos || end == pos) return false;
-    const char* first = s.data() + pos;
-    const char* last = s.data() + end;
-    if (base == 10 && *first == '+') return false;
-    auto [ptr, ec] = std::from_chars(first, last, out, base);
-    if (ec != std::errc() || ptr != last) return false;
-    pos = end + 1;
-    return true;
-}
-
-bool Expect(std::string_view s, size_t& pos, std::string_view word) {
-    if (s.substr(pos, word.size()) != word) return false;
-    pos += word.size();
-    return true;
-}
-
-// Decodes a whole file into `out`; on failure says what is wrong in `reason`.
-bool Parse(std::string_view data, Map& out, std::string& reason) {
-    if (data.empty()) {
-        reason = "empty file";
-        return false;
-    }
-    size_t pos = 0;
-    if (!Expect(data, pos, kHeaderPrefix)) {
-        reason = "not a Valdrenne store, bad header";
-        return false;
-    }
-    int version = 0;
-    if (!ReadNumber(data, pos, '\n', version)) {
-        reason = "bad header";
-        return false;
-    }
-    if (version != kFormatVersion) {
-        reason = "unknown format version " + std::to_string(version);
-        return false;
-    }
-    if (data.size() < pos + kChecksumLineSize ||
-        data.substr(data.size() - kChecksumLineSize, kChecksumTag.size()) != kChecksumTag ||
-        data.back() != '\n') {
-        reason = "truncated, no checksum at the end";
-        return false;
-    }
-    const std::string_view body = data.substr(0, data.size() - kChecksumLineSize);
-    size_t sumPos = body.size() + kChecksumTag.size();
-    uint64_t stored = 0;
-    if (!ReadNumber(data, sumPos, '\n', stored, 16) || sumPos != data.size()) {
-        reason = "truncated, no checksum at the end";
-        return false;
-    }
-    if (stored != Fnv1a64(body)) {
-        reason = "checksum mismatch";
-        return false;
-    }
-
-    // The checksum matched, so what follows only fails on a file this code did not write.
-    size_t count = 0;
-    if (!Expect(body, pos, "count ") || !ReadNumber(body, pos, '\n', count)) {
-        reason = "parse error: bad entry count";
-        return false;
-    }
-    Map values;
-    for (size_t n = 0; n < count; ++n) {
-        std::string where = "parse error in entry " + std::to_string(n + 1);
-        if (pos + 2 > body.size() || (body[pos] != 'i' && body[pos] != 'f') ||
-            body[pos + 1] != ' ') {
-            reason = where + ": bad type";
-            return false;
-        }
-        const bool isInt = body[pos] == 'i';
-        pos += 2;
-        size_t keyLen = 0;
-        if (!ReadNumber(body, pos, ' ', keyLen) || keyLen >= body.size() - pos) {
-            reason = where + ": bad key length";
-            return false;
-        }
-        std::string key(body.substr(pos, keyLen));
-        pos += keyLen;
-        if (!Expect(body, pos, " ")) {
-            reason = where + ": bad key";
-            return false;
-        }
-        Entry e{};
-        if (isInt) {
-            int32_t v = 0;
-            if (!ReadNumber(body, pos, '\n', v)) {
-                reason = where + ": bad integer";
-                return false;
-            }
-            e = Entry::OfInt(v);
-        } else {
-            size_t start = pos;
-            uint32_t bits = 0;
-            if (!ReadNumber(body, pos, '\n', bits, 16) || pos - start != 9) {
-                reason = where + ": bad float";
-                return false;
-            }
-            e = Entry{Entry::Kind::Float, 0, bits};
-        }
-        if (!values.emplace(std::move(key), e).second) {
-            reason = where + ": duplicate key";
-            return false;
-        }
-    }
-    if (pos != body.size()) {
-        reason = "parse error: more entries than counted";
-        return false;
-    }
-    out = std::move(values);
-    return true;
-}
-
 // ---- Files ----------------------------------------------------------------------------------
 
-enum class FileState { Good, Missing, Damaged };
+// Refused: the path cannot be used as a save at all (a folder, unreadable, far too big); such
+// a file is reported and left exactly as it is.
+enum class FileState { Good, Missing, Damaged, Refused };
 
 struct Loaded {
     FileState state = FileState::Missing;
-    std::string reason;  // why it is damaged
+    std::string reason;  // why it is damaged or refused
     std::string bytes;
     Map values;
+    FileId id;
 };
+
+std::string SizeText(uint64_t bytes) {
+    return std::to_string(bytes) + " bytes";
+}
 
 Loaded Load(const std::string& path) {
     Loaded r;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO in the save's place cannot hang the game here.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return r;  // no such file (or folder)
-        r.state = FileState::Damaged;
-        r.reason = "unreadable: " + ErrnoText(errno);
+        if (errno == ENOENT) return r;
+        r.state = FileState::Refused;
+        r.reason = "cannot be opened: " + ErrnoText(errno);
         return r;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r.state = FileState::Refused;
+        r.reason = "cannot be examined: " + ErrnoText(errno);
+        ::close(fd);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.state = FileState::Refused;
+        r.reason = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
+        ::close(fd);
+        return r;
+    }
+    auto tooBig = [&r](uint64_t size) {
+        r.state = FileState::Refused;
+        r.reason = "is " + SizeText(size) + ", more than a save can be (" +
+                   SizeText(kMaxStoreFileBytes) + ")";
+    };
+    if (static_cast<uint64_t>(st.st_size) > kMaxStoreFileBytes) {
+        tooBig(static_cast<uint64_t>(st.st_size));
+        ::close(fd);
+        return r;
+    }
+    r.id = FileId::Of(st);
+    r.bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[16384];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
             r.bytes.append(buf, static_cast<size_t>(n));
+            if (r.bytes.size() > kMaxStoreFileBytes) {  // it grew while being read
+                tooBig(r.bytes.size());
+                ::close(fd);
+                return r;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            r.state = FileState::Damaged;
-            r.reason = "unreadable: " + ErrnoText(errno);
+            r.state = FileState::Refused;
+            r.reason = "cannot be read: " + ErrnoText(errno);
             ::close(fd);
             return r;
         }
     }
     ::close(fd);
-    r.state = Parse(r.bytes, r.values, r.reason) ? FileState::Good : FileState::Damaged;
+    r.state = DecodeStore(r.bytes, r.values, r.reason) ? FileState::Good : FileState::Damaged;
     return r;
 }
 
-// Writes `data` to `path` and waits until it is on disk.
-bool WriteSynced(const std::string& path, std::string_view data, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + path + ": " + ErrnoText(errno);
-        return false;
-    }
+// Writes `data` to `fd` (a file named `path`) and waits until it is on disk; closes `fd`.
+bool WriteSynced(int fd, const std::string& path, std::string_view data, std::string& error,
+                 FileId* written = nullptr) {
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -319,11 +180,27 @@ bool WriteSynced(const std::string& path, std::string_view data, std::string& er
         ::close(fd);
         return false;
     }
+    struct stat st {};
+    if (written && ::fstat(fd, &st) == 0) *written = FileId::Of(st);
     if (::close(fd) != 0) {
         error = "cannot close " + path + ": " + ErrnoText(errno);
         return false;
     }
     return true;
+}
+
+// Creates a new file named `base` plus a unique suffix; returns its descriptor, or -1 with
+// `error`. The name goes to `path`.
+int CreateUnique(const std::string& base, std::string& path, std::string& error) {
+    std::string name = base + "-XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot create " + base + "-*: " + ErrnoText(errno);
+        return -1;
+    }
+    ::fchmod(fd, 0644);  // mkostemp makes it private; a save is as readable as any user file
+    path = name;
+    return fd;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -343,6 +220,22 @@ void SyncFolder(const std::string& folder) {
 void RemoveQuietly(const std::string& path) {
     std::error_code ec;
     fs::remove(path, ec);
+}
+
+// Temporary files of a write that never finished: store.dat.tmp-*, store.dat.bak.tmp-* (and
+// the fixed names earlier versions used). Only called while holding the lock, so no other
+// writer owns them.
+void RemoveLeftovers(const std::string& path) {
+    const fs::path p(path);
+    const std::string name = p.filename().string();
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(FolderOf(path), ec)) {
+        const std::string other = e.path().filename().string();
+        for (const std::string& temp : {name + ".tmp", name + ".bak.tmp"}) {
+            if ((other == temp || other.rfind(temp + "-", 0) == 0) && e.is_regular_file(ec))
+                RemoveQuietly(e.path().string());
+        }
+    }
 }
 
 // Renames a damaged file to a name nothing else uses; returns that name, or "" with `error`.
@@ -376,13 +269,24 @@ std::string AsideText(const std::string& path, const std::string& what) {
 // where the file system has no hard links, renamed into place.
 bool RefreshBackup(const std::string& path, const std::string& bytes, std::string& error) {
     const std::string backup = path + ".bak";
-    const std::string temp = backup + ".tmp";
+    std::string temp;
+    int fd = CreateUnique(backup + ".tmp", temp, error);
+    if (fd < 0) return false;
+    // The unique name is reserved; the link takes its place.
+    ::close(fd);
     RemoveQuietly(temp);
     std::error_code ec;
     fs::create_hard_link(path, temp, ec);
-    if (ec && !WriteSynced(temp, bytes, error)) {
-        RemoveQuietly(temp);
-        return false;
+    if (ec) {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            error = "cannot create " + temp + ": " + ErrnoText(errno);
+            return false;
+        }
+        if (!WriteSynced(fd, temp, bytes, error)) {
+            RemoveQuietly(temp);
+            return false;
+        }
     }
     fs::rename(temp, backup, ec);
     if (ec) {
@@ -393,30 +297,55 @@ bool RefreshBackup(const std::string& path, const std::string& bytes, std::strin
     return true;
 }
 
-bool WriteStore(const State& s, std::string& error) {
-    const std::string temp = s.path + ".tmp";
-    if (!WriteSynced(temp, Serialize(s.values), error)) {
-        RemoveQuietly(temp);
+// Makes the file in place the backup before it is replaced. Without reading it when it is
+// the version this process knows; read and checked when it changed behind our back.
+bool KeepCurrentAsBackup(State& s, std::string& error) {
+    struct stat st {};
+    if (::stat(s.path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;  // nothing to keep
+        error = "cannot examine " + s.path + ": " + ErrnoText(errno);
         return false;
     }
-    // Only a file that reads back fine may become the backup; a damaged one (changed behind
-    // our back) is moved aside rather than replaced.
+    if (s.known && S_ISREG(st.st_mode) && FileId::Of(st) == s.knownId)
+        return RefreshBackup(s.path, s.knownBytes, error);
     Loaded current = Load(s.path);
-    if (current.state == FileState::Damaged) {
-        std::string aside = MoveAside(s.path, error);
-        if (aside.empty()) {
-            error = "the damaged file in place (" + current.reason +
-                    ") could not be moved aside: " + error;
-            RemoveQuietly(temp);
+    switch (current.state) {
+        case FileState::Missing:
+            return true;
+        case FileState::Good:
+            return RefreshBackup(s.path, current.bytes, error);
+        case FileState::Refused:
+            error = s.path + " " + current.reason;
             return false;
-        }
-        Report("Valdrenne: save file " + s.path + " was damaged (" + current.reason +
-               "); kept it as " + aside);
-    } else if (current.state == FileState::Good) {
-        if (!RefreshBackup(s.path, current.bytes, error)) {
-            RemoveQuietly(temp);
-            return false;
-        }
+        case FileState::Damaged:
+            break;
+    }
+    // Only a file that reads back fine may become the backup; a damaged one is moved aside.
+    std::string aside = MoveAside(s.path, error);
+    if (aside.empty()) {
+        error =
+            "the damaged file in place (" + current.reason + ") could not be moved aside: " + error;
+        return false;
+    }
+    Report("Valdrenne: save file " + s.path + " was damaged (" + current.reason + "); kept it as " +
+           aside);
+    return true;
+}
+
+bool WriteStore(State& s, std::string& error) {
+    std::string bytes = EncodeStore(s.values);
+    if (bytes.size() > kMaxStoreFileBytes) {
+        error = "the store would be " + SizeText(bytes.size()) + ", more than a save can be (" +
+                SizeText(kMaxStoreFileBytes) + ")";
+        return false;
+    }
+    std::string temp;
+    int fd = CreateUnique(s.path + ".tmp", temp, error);
+    if (fd < 0) return false;
+    FileId written;
+    if (!WriteSynced(fd, temp, bytes, error, &written) || !KeepCurrentAsBackup(s, error)) {
+        RemoveQuietly(temp);
+        return false;
     }
     std::error_code ec;
     fs::rename(temp, s.path, ec);
@@ -426,36 +355,49 @@ bool WriteStore(const State& s, std::string& error) {
         return false;
     }
     SyncFolder(FolderOf(s.path));
+    s.known = true;
+    s.knownId = written;
+    s.knownBytes = std::move(bytes);
     return true;
 }
 
 // Loads the bound file into memory, falling back to its backup; says on stderr what it did
-// when anything was wrong.
-void LoadBound(State& s) {
+// when anything was wrong. False (after one line on stderr) when the file or its backup
+// cannot be used at all; then nothing was changed.
+bool LoadBound(State& s) {
     const std::string& path = s.path;
     const std::string backup = path + ".bak";
+    auto refuse = [&path](const std::string& which, const Loaded& l) {
+        Report("Valdrenne: cannot use save file " + path + ": " + which + " " + l.reason +
+               "; nothing was changed");
+        return false;
+    };
     Loaded primary = Load(path);
+    if (primary.state == FileState::Refused) return refuse(path, primary);
     if (primary.state == FileState::Good) {
         s.values = std::move(primary.values);
-        return;
+        s.known = true;
+        s.knownId = primary.id;
+        s.knownBytes = std::move(primary.bytes);
+        return true;
     }
+    Loaded bak = Load(backup);
+    if (bak.state == FileState::Refused) return refuse(backup, bak);
     if (primary.state == FileState::Missing) {
-        Loaded bak = Load(backup);
-        if (bak.state == FileState::Missing) return;  // first run
+        if (bak.state == FileState::Missing) return true;  // first run
         if (bak.state == FileState::Good) {
             s.values = std::move(bak.values);
             s.dirty = true;  // puts the main file back
             Report("Valdrenne: save file " + path + " is missing; using the backup " + backup);
-            return;
+            return true;
         }
         Report("Valdrenne: save file " + path + " is missing and its backup " + backup +
                " is damaged (" + bak.reason + "); " + AsideText(backup, "the backup") +
                "; starting from defaults");
-        return;
+        return true;
     }
     std::string line = "Valdrenne: save file " + path + " is damaged (" + primary.reason + "); " +
                        AsideText(path, "it");
-    Loaded bak = Load(backup);
     if (bak.state == FileState::Good) {
         s.values = std::move(bak.values);
         s.dirty = true;
@@ -467,6 +409,54 @@ void LoadBound(State& s) {
                 AsideText(backup, "the backup") + "; starting from defaults";
     }
     Report(line);
+    return true;
+}
+
+// Creates the save's folder and takes the lock; false (after one line on stderr) when either
+// fails.
+bool Claim(State& s) {
+    const std::string folder = FolderOf(s.path);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        Report("Valdrenne: cannot use save file " + s.path + ": its folder " + folder +
+               " cannot be made (" + ec.message() + ")");
+        return false;
+    }
+    const std::string lockPath = s.path + ".lock";
+    // Read-only is enough for flock, and works on a lock file another user made.
+    int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Report("Valdrenne: cannot use save file " + s.path + ": cannot create its lock file " +
+               lockPath + " (" + ErrnoText(errno) + ")");
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            Report("Valdrenne: save file " + s.path +
+                   " is in use by another running game; not touching it");
+        else
+            Report("Valdrenne: cannot use save file " + s.path + ": cannot lock " + lockPath +
+                   " (" + ErrnoText(err) + ")");
+        return false;
+    }
+    s.lockFd = fd;
+    return true;
+}
+
+// Forgets the file: releases the lock and the remembered version. The values stay.
+void Unbind(State& s) {
+    if (s.lockFd >= 0) ::close(s.lockFd);
+    s.lockFd = -1;
+    s.path.clear();
+    s.dirty = false;
+    s.dirtySeen = false;
+    s.failureReported = false;
+    s.known = false;
+    s.knownBytes.clear();
 }
 
 // Writes when dirty; reports the first failure of a run of failures. True when nothing is left
@@ -524,31 +514,31 @@ void Put(const std::string& key, Entry e) {
 
 }  // namespace
 
-void PersistentStore::Open(const std::string& path) {
+bool PersistentStore::Open(const std::string& path) {
     Close();
     State& s = state();
     s.values.clear();
-    s.dirty = false;
-    s.dirtySeen = false;
-    s.failureReported = false;
     s.path = path;
-    if (path.empty()) return;
+    if (path.empty()) return true;
+    bool ok = false;
     try {
-        LoadBound(s);
+        ok = Claim(s) && LoadBound(s);
     } catch (const std::exception& e) {  // out of memory while reading
-        Report("Valdrenne: could not load save file " + path + " (" + e.what() +
-               "); starting from defaults");
-        s.values.clear();
+        Report("Valdrenne: cannot use save file " + path + " (" + e.what() +
+               "); nothing was changed");
     }
+    if (!ok) {
+        s.values.clear();
+        Unbind(s);
+        return false;
+    }
+    RemoveLeftovers(path);
+    return true;
 }
 
 void PersistentStore::Close() {
     FlushNow(/*closing=*/true);
-    State& s = state();
-    s.path.clear();
-    s.dirty = false;
-    s.dirtySeen = false;
-    s.failureReported = false;
+    Unbind(state());
 }
 
 void PersistentStore::Tick(double realSeconds) {
@@ -592,17 +582,14 @@ std::string PersistentStore::DefaultPath() {
     }
     fs::path folder = fs::path(base) / "Valdrenne";
     std::error_code ec;
-    fs::create_directories(folder, ec);  // a failure shows up, with the path, at the first write
+    fs::create_directories(folder, ec);  // a failure shows up, with the path, in Open
     return (folder / "store.dat").string();
 }
 
 void PersistentStore::Reset() {
     State& s = state();
     s.values.clear();
-    s.path.clear();
-    s.dirty = false;
-    s.dirtySeen = false;
-    s.failureReported = false;
+    Unbind(s);
 }
 
 const std::string& PersistentStore::Path() {

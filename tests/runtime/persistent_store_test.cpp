@@ -1,10 +1,14 @@
 #include "runtime/persistent_store.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,8 +16,10 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,13 +80,13 @@ class PersistentStoreTest : public ::testing::Test {
     std::string Restart() {
         PersistentStore::Reset();
         testing::internal::CaptureStderr();
-        PersistentStore::Open(main_.string());
+        EXPECT_TRUE(PersistentStore::Open(main_.string()));
         return testing::internal::GetCapturedStderr();
     }
 
     // The main file holds gold=2, the backup gold=1 (both with speed=0.25).
     void WriteTwoGenerations() {
-        PersistentStore::Open(main_.string());
+        ASSERT_TRUE(PersistentStore::Open(main_.string()));
         Store::SetInt("gold", 1);
         Store::SetFloat("speed", 0.25f);
         PersistentStore::Flush();
@@ -115,7 +121,7 @@ TEST_F(PersistentStoreTest, ValuesSurviveARestartBitForBit) {
         -std::numeric_limits<float>::infinity(),
         FromBits(0x7fc01234u),  // a NaN with a payload
     };
-    PersistentStore::Open(main_.string());
+    ASSERT_TRUE(PersistentStore::Open(main_.string()));
     for (size_t i = 0; i < ints.size(); ++i) Store::SetInt("int" + std::to_string(i), ints[i]);
     for (size_t i = 0; i < floats.size(); ++i)
         Store::SetFloat("float" + std::to_string(i), floats[i]);
@@ -130,7 +136,7 @@ TEST_F(PersistentStoreTest, ValuesSurviveARestartBitForBit) {
 }
 
 TEST_F(PersistentStoreTest, MissingKeysAndOtherTypesGiveTheDefault) {
-    PersistentStore::Open(main_.string());
+    ASSERT_TRUE(PersistentStore::Open(main_.string()));
     EXPECT_EQ(Store::GetInt("missing", 7), 7);
     EXPECT_EQ(Store::GetFloat("missing", 2.5f), 2.5f);
     EXPECT_FALSE(Store::HasKey("missing"));
@@ -154,7 +160,7 @@ TEST_F(PersistentStoreTest, MissingKeysAndOtherTypesGiveTheDefault) {
 }
 
 TEST_F(PersistentStoreTest, DeletedKeysStayDeletedAfterARestart) {
-    PersistentStore::Open(main_.string());
+    ASSERT_TRUE(PersistentStore::Open(main_.string()));
     Store::SetInt("kept", 1);
     Store::SetFloat("gone", 2.0f);
     PersistentStore::Flush();
@@ -182,7 +188,7 @@ TEST_F(PersistentStoreTest, KeysMayHoldAnyCharacters) {
         "fnv1a64 0123456789abcdef\n",  // looks like the checksum line
         std::string(10000, 'k'),
     };
-    PersistentStore::Open(main_.string());
+    ASSERT_TRUE(PersistentStore::Open(main_.string()));
     for (size_t i = 0; i < keys.size(); ++i) Store::SetInt(keys[i], static_cast<int>(i) + 100);
     PersistentStore::Close();
 
@@ -377,26 +383,260 @@ TEST_F(PersistentStoreTest, MissingMainFileIsRestoredFromTheBackup) {
     EXPECT_EQ(Store::GetInt("gold"), 2);
 }
 
-TEST_F(PersistentStoreTest, LeftoverTemporaryFilesAreIgnored) {
+TEST_F(PersistentStoreTest, LeftoverTemporaryFilesAreRemovedAtTheNextOpen) {
     WriteTwoGenerations();
-    WriteBytes(dir_ / "store.dat.tmp", "half a write");
-    WriteBytes(dir_ / "store.dat.bak.tmp", "half a backup");
+    const std::vector<std::string> leftovers = {"store.dat.tmp", "store.dat.tmp-a1B2c3",
+                                                "store.dat.bak.tmp", "store.dat.bak.tmp-Zz9"};
+    for (const auto& name : leftovers) WriteBytes(dir_ / name, "half a write");
+    const std::vector<std::string> others = {"store.dat.tmpl", "other.dat.tmp-a1B2c3", "notes"};
+    for (const auto& name : others) WriteBytes(dir_ / name, "not ours");
 
     EXPECT_EQ(Restart(), "");
     EXPECT_EQ(Store::GetInt("gold"), 2);
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    for (const auto& name : others) EXPECT_EQ(ReadBytes(dir_ / name), "not ours") << name;
+
+    // Writes leave no temporary file behind either.
     Store::SetInt("gold", 3);
     PersistentStore::Flush();
-    EXPECT_FALSE(fs::exists(dir_ / "store.dat.tmp"));
-    EXPECT_FALSE(fs::exists(dir_ / "store.dat.bak.tmp"));
+    EXPECT_TRUE(FilesStartingWith("store.dat.tmp-").empty());
+    EXPECT_TRUE(FilesStartingWith("store.dat.bak.tmp").empty());
     fs::remove(main_);
     Restart();
     EXPECT_EQ(Store::GetInt("gold"), 2);
 }
 
+// ---- Saves that cannot be used ------------------------------------------------------------
+
+// Every entry under `root`: regular files by content, anything else by kind.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(e.path(), root).string();
+        if (e.is_symlink())
+            out[name] = "<link>";
+        else if (e.is_regular_file())
+            out[name] = ReadBytes(e.path());
+        else
+            out[name] = e.is_directory() ? "<folder>" : "<other>";
+    }
+    return out;
+}
+
+// Opens, then plays on: sets, flushes and closes. Returns stderr of the open.
+std::string OpenRefusedAndPlay(const fs::path& path) {
+    testing::internal::CaptureStderr();
+    bool opened = PersistentStore::Open(path.string());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(PersistentStore::Path(), "") << "memory only";
+    Store::SetInt("gold", 99);
+    PersistentStore::Flush();
+    PersistentStore::Close();
+    return err;
+}
+
+TEST_F(PersistentStoreTest, SavesThatAreNotUsableFilesAreRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& main, const fs::path& backup)> arrange;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a folder in the save's place",
+         [](const fs::path& main, const fs::path&) {
+             fs::create_directory(main);
+             WriteBytes(main / "inside", "kept");
+         },
+         "store.dat is a folder, not a file"},
+        {"a pipe in the save's place",
+         [](const fs::path& main, const fs::path&) { ASSERT_EQ(mkfifo(main.c_str(), 0644), 0); },
+         "store.dat is not a regular file"},
+        {"a 20 MiB save",
+         [](const fs::path& main, const fs::path&) {
+             WriteBytes(main, "VALDRENNE-STORE 1\n" + std::string(20u << 20, 'x'));
+         },
+         "store.dat is 20971538 bytes, more than a save can be (16777216 bytes)"},
+        {"a damaged save whose backup is a folder",
+         [](const fs::path& main, const fs::path& backup) {
+             WriteBytes(main, "damaged");
+             fs::create_directory(backup);
+         },
+         "store.dat.bak is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir_ / "notes", "beside the save");
+        c.arrange(main_, backup_);
+        const auto before = Snapshot(dir_);
+
+        const std::string err = OpenRefusedAndPlay(main_);
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_NE(err.find("cannot use save file " + main_.string()), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_NE(err.find("nothing was changed"), std::string::npos) << err;
+        auto after = Snapshot(dir_);
+        after.erase("store.dat.lock");
+        EXPECT_EQ(after, before);
+
+        PersistentStore::Reset();
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+    }
+}
+
+// Runs `check` where file permissions apply: as this user, or, when the tests run as root
+// (which reads anything), in a child process that drops to an unprivileged user. The child
+// reports through its exit status: 0 when every check held.
+void WithoutPrivileges(const fs::path& dir, const std::function<bool()>& check) {
+    if (geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    fs::permissions(dir, fs::perms::all);  // the unprivileged user makes the lock file here
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool ok = setgid(65534) == 0 && setuid(65534) == 0 && check();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed in the child";
+}
+
+TEST_F(PersistentStoreTest, UnreadableSaveIsRefusedAndLeftAlone) {
+    WriteTwoGenerations();
+    PersistentStore::Reset();
+    fs::permissions(main_, fs::perms::none);
+    auto before = Snapshot(dir_);
+    before.erase("store.dat.lock");
+    const std::string path = main_.string();
+
+    WithoutPrivileges(dir_, [&path] {
+        std::string err = OpenRefusedAndPlay(path);
+        bool ok = CountLines(err) == 1 &&
+                  err.find(path + " cannot be opened: Permission denied") != std::string::npos;
+        if (!ok) std::fprintf(stderr, "got: %s", err.c_str());
+        return ok;
+    });
+    auto after = Snapshot(dir_);
+    after.erase("store.dat.lock");
+    EXPECT_EQ(after, before);
+    fs::permissions(main_, fs::perms::owner_read | fs::perms::owner_write);
+    Restart();
+    EXPECT_EQ(Store::GetInt("gold"), 2) << "the progress is still there";
+}
+
+TEST_F(PersistentStoreTest, SaveInAMissingFolderCreatesTheFolder) {
+    const fs::path deep = dir_ / "a" / "b" / "store.dat";
+    ASSERT_TRUE(PersistentStore::Open(deep.string()));
+    Store::SetInt("gold", 5);
+    PersistentStore::Close();
+    ASSERT_TRUE(PersistentStore::Open(deep.string()));
+    EXPECT_EQ(Store::GetInt("gold"), 5);
+    PersistentStore::Reset();
+
+    WriteBytes(dir_ / "blocker", "a file where the folder should be");
+    const fs::path blocked = dir_ / "blocker" / "sub" / "store.dat";
+    const std::string err = OpenRefusedAndPlay(blocked);
+    EXPECT_EQ(CountLines(err), 1) << err;
+    EXPECT_NE(err.find(blocked.string() + ": its folder " + blocked.parent_path().string() +
+                       " cannot be made"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ReadBytes(dir_ / "blocker"), "a file where the folder should be");
+}
+
+TEST_F(PersistentStoreTest, StoreTooBigForTheFileIsNotWritten) {
+    WriteTwoGenerations();
+    const std::string before = ReadBytes(main_);
+    for (int i = 0; i < 17; ++i)
+        Store::SetInt(std::string(1u << 20, static_cast<char>('a' + i)), i);
+    testing::internal::CaptureStderr();
+    PersistentStore::Flush();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("more than a save can be"), std::string::npos) << err;
+    EXPECT_EQ(ReadBytes(main_), before) << "a file the next run would refuse is never written";
+}
+
+TEST_F(PersistentStoreTest, SecondGameOnTheSameSaveRefusesAndLeavesIt) {
+    ASSERT_TRUE(PersistentStore::Open(main_.string()));
+    Store::SetInt("gold", 1);
+    PersistentStore::Flush();
+    const std::string before = ReadBytes(main_);
+    WriteBytes(dir_ / "script.jsonl", "{\"do\":\"set\",\"key\":\"gold\",\"int\":666}\n");
+    auto runOther = [this] {
+        std::string cmd = std::string("'") + VALDRENNE_BINARY + "' --headless --data '" +
+                          VALDRENNE_DATA_DIR + "' --save '" + main_.string() + "' --script '" +
+                          (dir_ / "script.jsonl").string() + "' 2>'" + (dir_ / "err").string() +
+                          "'";
+        int raw = std::system(cmd.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+
+    EXPECT_EQ(runOther(), 1);
+    EXPECT_EQ(ReadBytes(dir_ / "err"), "Valdrenne: save file " + main_.string() +
+                                           " is in use by another running game; not touching it\n");
+    EXPECT_EQ(ReadBytes(main_), before);
+    Store::SetInt("gold", 2);  // the first game goes on saving
+    PersistentStore::Close();
+
+    EXPECT_EQ(runOther(), 0) << ReadBytes(dir_ / "err");
+    Restart();
+    EXPECT_EQ(Store::GetInt("gold"), 666) << "once the first game ends, the save is free";
+}
+
+TEST_F(PersistentStoreTest, KilledWriterNeverLeavesABrokenSaveOrLosesAFlush) {
+    constexpr int kRounds = 40;
+    std::mt19937 random(8);
+    int flushed = 0;  // the last value a writer said it flushed
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        PersistentStore::Reset();
+        int acks[2];
+        ASSERT_EQ(pipe(acks), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(acks[0]);
+            // A game that saves as fast as it can, saying after each flush what it flushed.
+            if (!PersistentStore::Open(main_.string())) _exit(3);
+            int start = Store::GetInt("counter");
+            for (int k = start + 1; k < start + 100000; ++k) {
+                Store::SetInt("counter", k);
+                Store::SetFloat("half", static_cast<float>(k) / 2);
+                Store::SetInt("key " + std::to_string(k % 7), k);
+                PersistentStore::Flush();
+                if (write(acks[1], &k, sizeof k) != sizeof k) _exit(4);
+            }
+            _exit(0);
+        }
+        ::close(acks[1]);
+        usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself, status " << status;
+        for (int k; read(acks[0], &k, sizeof k) == sizeof k;) flushed = k;
+        ::close(acks[0]);
+
+        EXPECT_EQ(Restart(), "") << "no damaged or missing file to report";
+        const int counter = Store::GetInt("counter");
+        EXPECT_GE(counter, flushed) << "a flushed value was lost";
+        EXPECT_LE(counter, flushed + 1) << "only the flush under way may be ahead";
+        flushed = counter;
+        EXPECT_EQ(Store::GetFloat("half"), counter == 0 ? 0.0f : static_cast<float>(counter) / 2);
+        EXPECT_TRUE(FilesStartingWith("store.dat.damaged").empty());
+        EXPECT_TRUE(FilesStartingWith("store.dat.tmp").empty()) << "removed by the open";
+    }
+    EXPECT_GT(flushed, 4 * kRounds) << "the writers ran long enough to be killed mid-write";
+}
+
 // ---- When writes happen -------------------------------------------------------------------
 
 TEST_F(PersistentStoreTest, TickWritesOnlyAfterTheDelay) {
-    PersistentStore::Open(main_.string());
+    ASSERT_TRUE(PersistentStore::Open(main_.string()));
     PersistentStore::Tick(100.0);
     PersistentStore::Tick(150.0);
     EXPECT_FALSE(fs::exists(main_)) << "nothing changed, nothing to write";
@@ -426,12 +666,13 @@ TEST_F(PersistentStoreTest, FlushSaveAndCloseWriteAtOnce) {
         {"Flush", [] { PersistentStore::Flush(); }},
         {"Store::Save", [] { Store::Save(); }},
         {"Close", [] { PersistentStore::Close(); }},
-        {"Open of another file", [this] { PersistentStore::Open((dir_ / "other.dat").string()); }},
+        {"Open of another file",
+         [this] { EXPECT_TRUE(PersistentStore::Open((dir_ / "other.dat").string())); }},
     };
     int gold = 0;
     for (const auto& [name, write] : writers) {
         SCOPED_TRACE(name);
-        PersistentStore::Open(main_.string());
+        ASSERT_TRUE(PersistentStore::Open(main_.string()));
         Store::SetInt("gold", ++gold);
         write();
         Restart();
@@ -440,10 +681,13 @@ TEST_F(PersistentStoreTest, FlushSaveAndCloseWriteAtOnce) {
 }
 
 TEST_F(PersistentStoreTest, WriteFailureIsReportedOnceAndRetried) {
-    WriteBytes(dir_ / "blocker", "a file where the folder should be");
-    const fs::path path = dir_ / "blocker" / "store.dat";
-    PersistentStore::Open(path.string());
+    const fs::path folder = dir_ / "saves";
+    const fs::path path = folder / "store.dat";
+    ASSERT_TRUE(PersistentStore::Open(path.string()));
     Store::SetInt("gold", 7);
+    // The folder goes away while the game runs, and a file takes its name.
+    fs::rename(folder, dir_ / "moved");
+    WriteBytes(folder, "a file where the folder should be");
 
     testing::internal::CaptureStderr();
     PersistentStore::Flush();
@@ -457,18 +701,18 @@ TEST_F(PersistentStoreTest, WriteFailureIsReportedOnceAndRetried) {
     EXPECT_EQ(Store::GetInt("gold"), 7);
     EXPECT_EQ(Store::GetFloat("speed"), 2.0f);
 
-    fs::remove(dir_ / "blocker");
-    fs::create_directory(dir_ / "blocker");
+    fs::remove(folder);
+    fs::rename(dir_ / "moved", folder);
     PersistentStore::Tick(20.0);
     ASSERT_TRUE(fs::exists(path));
     PersistentStore::Reset();
-    PersistentStore::Open(path.string());
+    ASSERT_TRUE(PersistentStore::Open(path.string()));
     EXPECT_EQ(Store::GetInt("gold"), 7);
     EXPECT_EQ(Store::GetFloat("speed"), 2.0f);
 }
 
 TEST_F(PersistentStoreTest, EmptyPathKeepsValuesInMemoryOnly) {
-    PersistentStore::Open("");
+    ASSERT_TRUE(PersistentStore::Open(""));
     Store::SetInt("gold", 4);
     PersistentStore::Flush();
     PersistentStore::Tick(100.0);
@@ -476,7 +720,7 @@ TEST_F(PersistentStoreTest, EmptyPathKeepsValuesInMemoryOnly) {
     EXPECT_EQ(Store::GetInt("gold"), 4);
     EXPECT_TRUE(fs::is_empty(dir_));
 
-    PersistentStore::Open(main_.string());
+    ASSERT_TRUE(PersistentStore::Open(main_.string()));
     EXPECT_EQ(PersistentStore::Path(), main_.string());
     EXPECT_FALSE(Store::HasKey("gold")) << "opening a file replaces what is in memory";
     PersistentStore::Close();
