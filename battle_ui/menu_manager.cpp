@@ -136,7 +136,12 @@ void MenuManager::Update() {
     if (Shown(objDialogGetCoin2) && !AnyPurchasePanelShown()) Show(objDialogGetCoin2, false);
 }
 
+void MenuManager::OnEnable() {
+    BattleHudLink::Attach(this);
+}
+
 void MenuManager::OnDisable() {
+    BattleHudLink::Detach(this);
     Time::setTimeScale(1);
 }
 

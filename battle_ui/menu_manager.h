@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle_ui/ui_ui.h"
+#include "core/battle_hud_link.h"
 #include "core/i_listener.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
@@ -14,8 +15,9 @@
 namespace vd {
 
 // One per battle scene, on the canvas above the HUD. The pause state is the time scale.
-// A panel counts as shown when it is active in the hierarchy.
-class MenuManager : public Behaviour, public IListener {
+// A panel counts as shown when it is active in the hierarchy. While enabled it is the display
+// of the battle numbers core reports.
+class MenuManager : public Behaviour, public IListener, public IBattleHud {
     VD_COMPONENT(MenuManager)
   public:
     // The newest menu controller created.
@@ -80,8 +82,8 @@ class MenuManager : public Behaviour, public IListener {
     Ref<Text> progressText;
 
     // Passed on to the HUD.
-    void UpdateHealthbar(float currentHealth, float maxHealth);
-    void UpdateEnemyWavePercent(float currentSpawn, float maxValue);
+    void UpdateHealthbar(float currentHealth, float maxHealth) override;
+    void UpdateEnemyWavePercent(float currentSpawn, float maxValue) override;
 
     // Pauses or resumes; refused while a purchase panel shows or once the battle has ended.
     void Pause();
@@ -110,6 +112,7 @@ class MenuManager : public Behaviour, public IListener {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
   private:

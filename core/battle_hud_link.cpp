@@ -1,32 +1,38 @@
 #include "core/battle_hud_link.h"
 
-#include <utility>
-
-#include "battle_ui/menu_manager.h"
+#include <algorithm>
+#include <vector>
 
 namespace vd::BattleHudLink {
 
 namespace {
-Observer& observer() {
-    static Observer o;
-    return o;
+std::vector<IBattleHud*>& attached() {
+    static std::vector<IBattleHud*> huds;
+    return huds;
 }
 }  // namespace
 
-// The battle menu passes these on to the HUD; a scene without one shows nothing.
+// By index: a display may detach itself while it handles a report. A scene without a
+// display shows nothing.
 void ReportHealth(float current, float max) {
-    if (observer()) observer()("health", current, max);
-    if (MenuManager* menu = MenuManager::Instance.get()) menu->UpdateHealthbar(current, max);
+    auto& huds = attached();
+    for (size_t i = 0; i < huds.size(); ++i) huds[i]->UpdateHealthbar(current, max);
 }
 
 void ReportWaveProgress(float currentSpawn, float totalEnemy) {
-    if (observer()) observer()("waves", currentSpawn, totalEnemy);
-    if (MenuManager* menu = MenuManager::Instance.get())
-        menu->UpdateEnemyWavePercent(currentSpawn, totalEnemy);
+    auto& huds = attached();
+    for (size_t i = 0; i < huds.size(); ++i)
+        huds[i]->UpdateEnemyWavePercent(currentSpawn, totalEnemy);
 }
 
-void SetObserver(Observer o) {
-    observer() = std::move(o);
+void Attach(IBattleHud* hud) {
+    auto& huds = attached();
+    if (hud && std::find(huds.begin(), huds.end(), hud) == huds.end()) huds.push_back(hud);
+}
+
+void Detach(IBattleHud* hud) {
+    auto& huds = attached();
+    huds.erase(std::remove(huds.begin(), huds.end(), hud), huds.end());
 }
 
 }  // namespace vd::BattleHudLink

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "enemies/i_can_take_damage.h"
+#include "core/combat/i_can_take_damage.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/reflect.h"

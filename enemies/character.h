@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "core/combat/i_can_take_damage.h"
 #include "core/i_listener.h"
-#include "enemies/i_can_take_damage.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 

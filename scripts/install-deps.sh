@@ -8,7 +8,7 @@ packages=(
   librsvg2-dev libcairo2-dev
   libbox2d-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core python3
 )
 
 missing=()

@@ -19,23 +19,23 @@
 #include "runtime/data/assets.h"
 #include "runtime/data/data_source.h"
 #include "runtime/ops.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
 using runtime::Engine;
 
-class BattleSceneTest : public test::RuntimeTest {
+class BattleSceneTest : public test::GameTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         savedSource_ = Engine::Get().scenes().source();
         std::string error;
         ASSERT_TRUE(runtime::InstallDataSource(VALDRENNE_DATA_DIR, error)) << error;
     }
     void TearDown() override {
-        RuntimeTest::TearDown();
+        GameTest::TearDown();
         Engine::Get().setSceneSource(savedSource_);
     }
     static void LoadLevel(int level) {

@@ -7,15 +7,15 @@
 #include "core/spawn_system_helper.h"
 #include "platform/render.h"
 #include "tests/core/trace_recorder.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
-class FloatingTextTest : public test::RuntimeTest {
+class FloatingTextTest : public test::GameTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         Screen::setSize(1920, 1080);
     }
 

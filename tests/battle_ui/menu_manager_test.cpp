@@ -18,7 +18,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "tests/core/trace_recorder.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
@@ -52,16 +52,16 @@ class HeldLoad final : public runtime::SceneBuild {
     const bool* release_;
 };
 
-class MenuManagerTest : public test::RuntimeTest {
+class MenuManagerTest : public test::GameTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         savedSource_ = Engine::Get().scenes().source();
         // Loads become empty scenes of the requested name.
         Engine::Get().setSceneSource(nullptr);
     }
     void TearDown() override {
-        RuntimeTest::TearDown();
+        GameTest::TearDown();
         Engine::Get().setSceneSource(savedSource_);
     }
     // A fresh runtime and store, for the cases of a table.
@@ -406,6 +406,42 @@ TEST_F(MenuManagerTest, FortressAndSpawnerReportsReachTheHud) {
     EXPECT_EQ(m->uiControl->health->text, "250/1000");
     EXPECT_FLOAT_EQ(m->uiControl->healthValue, 0.25f);
     EXPECT_FLOAT_EQ(m->uiControl->enemyWaveValue, 0.75f);
+}
+
+// The menu is the display only while enabled: reports sent while it is off are not shown,
+// and one that is gone is never called.
+TEST_F(MenuManagerTest, HudReportsReachTheMenuOnlyWhileItIsEnabled) {
+    struct Case {
+        const char* name;
+        std::function<void(MenuManager*)> off;
+        std::function<void(MenuManager*)> on;  // empty: gone for good
+    };
+    const std::vector<Case> cases = {
+        {"component disabled", [](MenuManager* m) { m->setEnabled(false); },
+         [](MenuManager* m) { m->setEnabled(true); }},
+        {"canvas deactivated", [](MenuManager* m) { m->gameObject()->SetActive(false); },
+         [](MenuManager* m) { m->gameObject()->SetActive(true); }},
+        {"component destroyed", [](MenuManager* m) { Destroy(m); }, nullptr},
+        {"canvas destroyed", [](MenuManager* m) { Destroy(m->gameObject()); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        MenuManager* m = Playing();
+        Ref<Text> health = m->uiControl->health;
+        BattleHudLink::ReportHealth(250, 1000);
+        c.off(m);
+        Frames(1);
+        BattleHudLink::ReportHealth(500, 1000);
+        BattleHudLink::ReportWaveProgress(1, 4);
+        if (health) {
+            EXPECT_EQ(health->text, "250/1000");
+        }
+        if (!c.on) continue;
+        c.on(m);
+        BattleHudLink::ReportHealth(750, 1000);
+        EXPECT_EQ(health->text, "750/1000");
+    }
 }
 
 }  // namespace

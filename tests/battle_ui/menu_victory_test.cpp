@@ -9,7 +9,7 @@
 #include "core/the_fortrest.h"
 #include "platform/store.h"
 #include "tests/core/trace_recorder.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
@@ -20,10 +20,10 @@ AudioClipRef Clip(const std::string& name) {
     return c;
 }
 
-class MenuVictoryTest : public test::RuntimeTest {
+class MenuVictoryTest : public test::GameTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         trace.events.clear();
     }
 

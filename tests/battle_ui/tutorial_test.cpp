@@ -5,12 +5,12 @@
 
 #include "platform/input.h"
 #include "platform/time.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
-class TutorialTest : public test::RuntimeTest {
+class TutorialTest : public test::GameTest {
   protected:
     // An overlay named `objectName` in scene `sceneName`, its hint hidden, with the default delay.
     Tutorial* Overlay(const std::string& sceneName, const std::string& objectName = "Tutorial") {

@@ -4,12 +4,12 @@
 
 #include "core/game_manager.h"
 #include "core/global_value.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
-class UiUiTest : public test::RuntimeTest {
+class UiUiTest : public test::GameTest {
   protected:
     // A HUD with its bars and labels, not yet started.
     UI_UI* Hud() {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/animation_helper.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
@@ -20,7 +20,7 @@ AnimatorControllerRef Controller() {
     return c;
 }
 
-class AnimDisableAutoTest : public test::RuntimeTest {
+class AnimDisableAutoTest : public test::GameTest {
   protected:
     // Built inactive and switched on, as the pool hands effects out.
     AnimDisableAuto* Effect(const char* clipName, bool withAnimator) {

@@ -1,11 +1,11 @@
 #include "core/auto_disable_particle_system_helper.h"
 
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
-class AutoDisableParticleSystemHelperTest : public test::RuntimeTest {
+class AutoDisableParticleSystemHelperTest : public test::GameTest {
   protected:
     // A one-shot effect: a burst whose particles live `lifetime` seconds.
     static ParticleSystem* Burst(GameObject* go, float lifetime) {

@@ -3,21 +3,21 @@
 #include <cmath>
 
 #include "platform/time.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
-class BackGroundControllerXTest : public test::RuntimeTest {
+class BackGroundControllerXTest : public test::GameTest {
   protected:
     // Some cases change the frame rate.
     void TearDown() override {
         runtime::Engine::Get().settings() = {};
-        RuntimeTest::TearDown();
+        GameTest::TearDown();
     }
 
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         GameObject* camGo = GameObject::Create("Main Camera");
         camGo->setTag("MainCamera");
         camGo->transform().setPosition({3, 0, -10});

@@ -1,7 +1,6 @@
 // Collects what the battle display is told, for as long as it lives.
 #pragma once
 
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,18 +8,19 @@
 
 namespace vd::test {
 
-class BattleHudLinkRecorder {
+class BattleHudLinkRecorder : public IBattleHud {
   public:
     using Pair = std::pair<float, float>;
 
-    BattleHudLinkRecorder() {
-        BattleHudLink::SetObserver([this](const char* what, float a, float b) {
-            (std::string(what) == "health" ? health : waves).emplace_back(a, b);
-        });
-    }
-    ~BattleHudLinkRecorder() { BattleHudLink::SetObserver(nullptr); }
+    BattleHudLinkRecorder() { BattleHudLink::Attach(this); }
+    ~BattleHudLinkRecorder() override { BattleHudLink::Detach(this); }
     BattleHudLinkRecorder(const BattleHudLinkRecorder&) = delete;
     BattleHudLinkRecorder& operator=(const BattleHudLinkRecorder&) = delete;
+
+    void UpdateHealthbar(float current, float max) override { health.emplace_back(current, max); }
+    void UpdateEnemyWavePercent(float currentSpawn, float totalEnemy) override {
+        waves.emplace_back(currentSpawn, totalEnemy);
+    }
 
     std::vector<Pair> health;  // (current, max)
     std::vector<Pair> waves;   // (currentSpawn, totalEnemy)

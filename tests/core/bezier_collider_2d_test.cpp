@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
-using BezierCollider2DTest = test::RuntimeTest;
+using BezierCollider2DTest = test::GameTest;
 
 TEST_F(BezierCollider2DTest, PointsRunFromEndToEndAtEqualStepsOfT) {
     // An arch from (0, 0) to (1, 0) pulled up by controls at (0, 1) and (1, 1).

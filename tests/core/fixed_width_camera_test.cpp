@@ -1,11 +1,11 @@
 #include "core/fixed_width_camera.h"
 
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
-using FixedWidthCameraTest = test::RuntimeTest;
+using FixedWidthCameraTest = test::GameTest;
 
 TEST_F(FixedWidthCameraTest, KeepsTheVisibleHalfWidthOnEveryScreen) {
     struct Case {

@@ -13,13 +13,13 @@
 #include "runtime/data/assets.h"
 #include "runtime/data/data_source.h"
 #include "tests/core/trace_recorder.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 
 namespace {
 
-class GameLevelSetupTest : public test::RuntimeTest {
+class GameLevelSetupTest : public test::GameTest {
   protected:
     // The level data the game ships, copied into the scene.
     static GameLevelSetup* ShippedSetup() {

@@ -8,7 +8,7 @@
 #include "core/sound_manager.h"
 #include "platform/store.h"
 #include "tests/core/trace_recorder.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 
@@ -41,10 +41,10 @@ class EarProbe : public Behaviour, public IListener {
 };
 VD_REGISTER_COMPONENT(EarProbe, Behaviour) {}
 
-class GameManagerTest : public test::RuntimeTest {
+class GameManagerTest : public test::GameTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         heard.clear();
     }
 

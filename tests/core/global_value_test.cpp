@@ -1,10 +1,12 @@
 #include "core/global_value.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/store.h"
-#include "tests/support/runtime_fixture.h"
+#include "runtime/backends/headless/driver.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 
@@ -15,7 +17,7 @@ const int kLevelPlayingAtStart = GlobalValue::levelPlaying;
 const int kFinishGameAtLevelAtStart = GlobalValue::finishGameAtLevel;
 const bool kFirstOpenMainMenuAtStart = GlobalValue::isFirstOpenMainMenu;
 
-using GlobalValueTest = test::RuntimeTest;
+using GlobalValueTest = test::GameTest;
 
 TEST_F(GlobalValueTest, ProcessValuesStartAtTheirDefaults) {
     EXPECT_EQ(kLevelPlayingAtStart, 1);
@@ -121,6 +123,19 @@ TEST_F(GlobalValueTest, LevelStarsAreKeptPerLevelAndMayGoDown) {
     EXPECT_EQ(GlobalValue::LevelStar(8), 0) << "a level never won has no stars";
     GlobalValue::LevelStar(7, 1);
     EXPECT_EQ(GlobalValue::LevelStar(7), 1) << "a later, worse result overwrites";
+}
+
+// Driver scripts set up a battle through the class-wide values, with no instance to select.
+TEST_F(GlobalValueTest, DriverReachesTheClassByName) {
+    std::istringstream in(
+        R"({"do":"field","component":"GlobalValue","name":"levelPlaying","value":7}
+{"do":"call","component":"GlobalValue","op":"LevelStar","args":[4,3]}
+{"do":"call","component":"GlobalValue","op":"LevelStar","args":[4]}
+)");
+    std::ostringstream out, err;
+    ASSERT_EQ(runtime::headless::RunScript(in, out, err, {}), 0) << err.str();
+    EXPECT_EQ(out.str(), "{\"op\":\"LevelStar\",\"result\":3}\n");
+    EXPECT_EQ(GlobalValue::levelPlaying, 7);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "platform/time.h"
 #include "tests/core/battle_hud_link_recorder.h"
 #include "tests/core/trace_recorder.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 
@@ -36,7 +36,7 @@ EnemyWave Wave(float wait, std::vector<EnemySpawn> entries) {
     return w;
 }
 
-class LevelEnemyManagerTest : public test::RuntimeTest {
+class LevelEnemyManagerTest : public test::GameTest {
   protected:
     // A started spawner over empty ground with `waves`, in a battle not yet begun.
     LevelEnemyManager* Spawner(std::vector<EnemyWave> waves) {

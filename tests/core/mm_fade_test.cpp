@@ -1,7 +1,7 @@
 #include "core/mm_fade.h"
 
 #include "platform/time.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
@@ -24,10 +24,10 @@ class FadeStarter : public Behaviour {
 };
 VD_REGISTER_COMPONENT(FadeStarter, Behaviour) {}
 
-class MMFadeTest : public test::RuntimeTest {
+class MMFadeTest : public test::GameTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         group = GameObject::Create("Panel")->AddComponent<CanvasGroup>();
         starter = GameObject::Create("Fader")->AddComponent<FadeStarter>();
     }

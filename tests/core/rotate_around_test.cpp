@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "runtime/ops.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
@@ -14,7 +14,7 @@ float AngleZ(const GameObject* go) {
     return z > 180 ? z - 360 : z;
 }
 
-class RotateAroundTest : public test::RuntimeTest {
+class RotateAroundTest : public test::GameTest {
   protected:
     static void Frame(double seconds) { runtime::Engine::Get().Step(seconds); }
 };

@@ -4,15 +4,15 @@
 
 #include "platform/render.h"
 #include "platform/time.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
-class ShakeCameraTest : public test::RuntimeTest {
+class ShakeCameraTest : public test::GameTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         GameObject* camGo = GameObject::Create("Main Camera");
         camGo->setTag("MainCamera");
         camGo->transform().setPosition(kOrigin);

@@ -8,7 +8,7 @@
 #include "core/global_value.h"
 #include "platform/device.h"
 #include "tests/core/trace_recorder.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 
@@ -21,7 +21,7 @@ AudioClipRef MakeClip(const std::string& name, float length = 10.0f) {
     return c;
 }
 
-class SoundManagerTest : public test::RuntimeTest {
+class SoundManagerTest : public test::GameTest {
   protected:
     // A scene of that name with a sound service whose clips are named after their slots.
     SoundManager* NewScene(const std::string& scene) {

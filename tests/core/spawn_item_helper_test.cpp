@@ -1,15 +1,15 @@
 #include "core/spawn_item_helper.h"
 
 #include "platform/device.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
-class SpawnItemHelperTest : public test::RuntimeTest {
+class SpawnItemHelperTest : public test::GameTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         Random::Seed(7);
         GameObject* go = GameObject::Create("Chest");
         go->transform().setPosition({4, 1, 0});

@@ -4,15 +4,15 @@
 #include <set>
 #include <vector>
 
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 namespace {
 
-class SpawnSystemHelperTest : public test::RuntimeTest {
+class SpawnSystemHelperTest : public test::GameTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         SpawnSystemHelper::instance = nullptr;
         spark = Template("Spark");
         smoke = Template("Smoke");

@@ -8,7 +8,7 @@
 #include "core/global_value.h"
 #include "platform/store.h"
 #include "tests/core/battle_hud_link_recorder.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 
@@ -17,17 +17,17 @@ namespace {
 using Pair = test::BattleHudLinkRecorder::Pair;
 const Vec2 kRest{3, 1};
 
-class TheFortrestTest : public test::RuntimeTest {
+class TheFortrestTest : public test::GameTest {
   protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
+        GameTest::SetUp();
         TheFortrest::Instance = nullptr;
         GameManager::Instance = nullptr;
     }
     void TearDown() override {
         TheFortrest::Instance = nullptr;
         GameManager::Instance = nullptr;
-        RuntimeTest::TearDown();
+        GameTest::TearDown();
     }
 
     // A started fortress at kRest that shakes along both axes, in a battle being played.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/physics.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 
@@ -12,7 +12,7 @@ namespace {
 constexpr int kFortress = 11;
 constexpr int kGround = 8;
 
-using CheckTargetHelperTest = test::RuntimeTest;
+using CheckTargetHelperTest = test::GameTest;
 
 TEST_F(CheckTargetHelperTest, FanOfLinesFindsTargetsAheadOnly) {
     struct Case {

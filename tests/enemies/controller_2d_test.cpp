@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/physics.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 
@@ -16,7 +16,7 @@ constexpr int kEnemy = 9;
 constexpr float kSkin = RaycastController::skinWidth;
 constexpr float kTol = 1e-4f;
 
-class Controller2DTest : public test::RuntimeTest {
+class Controller2DTest : public test::GameTest {
   protected:
     // A 1 x 1 mover centred at `center` whose rays see the ground layer only.
     Controller2D* Mover(Vec2 center, bool disableBox = false) {

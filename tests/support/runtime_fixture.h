@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/global_value.h"
 #include "runtime/engine.h"
 #include "runtime/persistent_store.h"
 
@@ -14,20 +13,8 @@ class RuntimeTest : public ::testing::Test {
     void SetUp() override {
         runtime::Engine::Get().Reset();
         runtime::PersistentStore::Reset();
-        ResetGameValues();
     }
-    void TearDown() override {
-        runtime::Engine::Get().Reset();
-        ResetGameValues();
-    }
-
-    // The game's process-wide values; class-wide Instance references need nothing, since
-    // they test false once the reset has destroyed their objects.
-    static void ResetGameValues() {
-        GlobalValue::levelPlaying = 1;
-        GlobalValue::finishGameAtLevel = 70;
-        GlobalValue::isFirstOpenMainMenu = true;
-    }
+    void TearDown() override { runtime::Engine::Get().Reset(); }
 
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime::Engine::Get().Step();

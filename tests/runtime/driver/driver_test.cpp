@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/global_value.h"
 #include "platform/advertising.h"
 #include "platform/input.h"
 #include "platform/reflect.h"
+#include "platform/store.h"
 #include "platform/time.h"
 #include "platform/trace.h"
 #include "tests/support/runtime_fixture.h"
@@ -63,6 +63,25 @@ VD_REGISTER_COMPONENT(DriverProbe, Behaviour) {
     b.op("Describe", &DriverProbe::DescribeInt);
     b.op("Describe", &DriverProbe::DescribeText);
     b.op("Describe", &DriverProbe::DescribePair);
+}
+
+// A class with only class-wide members, like the game's saved values: reached without an
+// instance.
+class DriverTally {
+  public:
+    static int count;
+    static int Stars(int level) { return Store::GetInt("Stars" + std::to_string(level), 0); }
+    static void Stars(int level, int stars) {
+        Store::SetInt("Stars" + std::to_string(level), stars);
+    }
+};
+int DriverTally::count = 1;
+VD_REGISTER_CLASS(DriverTally) {
+    b.staticField("count", &DriverTally::count);
+    int (*get)(int) = &DriverTally::Stars;
+    void (*set)(int, int) = &DriverTally::Stars;
+    b.staticOp("Stars", get);
+    b.staticOp("Stars", set);
 }
 
 // A scene made in code for the "load" command.
@@ -174,14 +193,15 @@ TEST_F(DriverTest, FieldsReadAndWriteThroughRecordsReferencesAndClasses) {
     EXPECT_EQ(Time::timeScale(), 0.5f);
 }
 
-TEST_F(DriverTest, GameClassesAreReachedWithoutAnInstance) {
-    RunResult r = Run(R"({"do":"field","component":"GlobalValue","name":"levelPlaying","value":7}
-{"do":"call","component":"GlobalValue","op":"LevelStar","args":[4,3]}
-{"do":"call","component":"GlobalValue","op":"LevelStar","args":[4]}
+TEST_F(DriverTest, ClassesAreReachedWithoutAnInstance) {
+    DriverTally::count = 1;
+    RunResult r = Run(R"({"do":"field","component":"DriverTally","name":"count","value":7}
+{"do":"call","component":"DriverTally","op":"Stars","args":[4,3]}
+{"do":"call","component":"DriverTally","op":"Stars","args":[4]}
 )");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "{\"op\":\"LevelStar\",\"result\":3}\n");
-    EXPECT_EQ(GlobalValue::levelPlaying, 7);
+    EXPECT_EQ(r.out, "{\"op\":\"Stars\",\"result\":3}\n");
+    EXPECT_EQ(DriverTally::count, 7);
 }
 
 TEST_F(DriverTest, SelectionPrefersActiveObjectsButReachesInactiveOnes) {

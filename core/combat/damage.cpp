@@ -1,4 +1,4 @@
-#include "enemies/damage.h"
+#include "core/combat/damage.h"
 
 #include <climits>
 #include <cmath>

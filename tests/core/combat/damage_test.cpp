@@ -1,20 +1,18 @@
-#include "enemies/damage.h"
+#include "core/combat/damage.h"
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <vector>
 
-#include "enemies/character.h"
-#include "enemies/i_can_take_damage.h"
-#include "runtime/ops.h"
-#include "tests/support/runtime_fixture.h"
+#include "core/combat/weapon_effect.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 
 namespace {
 
-using DamageTest = test::RuntimeTest;
+using DamageTest = test::GameTest;
 
 TEST_F(DamageTest, FloatDamageTruncatesTowardZeroAndSaturates) {
     struct Case {
@@ -63,22 +61,6 @@ TEST_F(DamageTest, AnAbsentWeaponEffectIsANormalHit) {
     auto freeze = std::make_shared<WeaponEffect>();
     freeze->effectType = WEAPON_EFFECT::FREEZE;
     EXPECT_EQ(EffectTypeOf(freeze), WEAPON_EFFECT::FREEZE);
-}
-
-// Arrows find receivers by interface and pass no record; data and the driver pass null.
-TEST_F(DamageTest, CharacterTakesHitsWithoutRecordByInterfaceAndByName) {
-    GameObject* go = GameObject::Create("Dummy");
-    go->AddComponent<Character>();
-    auto* receiver = go->GetComponent<ICanTakeDamage>();
-    ASSERT_NE(receiver, nullptr);
-    receiver->TakeDamage(FLT_MAX, {0, 0}, {1, 2}, nullptr, BODYPART::NONE, nullptr);
-
-    runtime::SceneContext ctx;
-    OpResult r = runtime::CallOperation(
-        go->GetComponent<Character>(), "TakeDamage",
-        {Value(0.0f), Value::Array{0, 0}, Value::Array{1, 2}, Value(), Value("HEAD"), Value()},
-        ctx);
-    EXPECT_TRUE(r.error.empty()) << r.error;
 }
 
 }  // namespace

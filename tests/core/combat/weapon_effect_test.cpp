@@ -1,11 +1,11 @@
-#include "enemies/weapon_effect.h"
+#include "core/combat/weapon_effect.h"
 
 #include <memory>
 #include <vector>
 
 #include "runtime/backends/headless/field_path.h"
 #include "runtime/ops.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace vd {
 
@@ -21,7 +21,7 @@ VD_REGISTER_COMPONENT(WeaponEffectHolder, Behaviour) {
     b.field("weaponEffect", &WeaponEffectHolder::weaponEffect);
 }
 
-using WeaponEffectTest = test::RuntimeTest;
+using WeaponEffectTest = test::GameTest;
 using EffectCodec = Codec<std::shared_ptr<WeaponEffect>>;
 
 TEST_F(WeaponEffectTest, SavesItsFieldsInOrderWithTheirDefaults) {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "enemies/weapon_effect.h"
+#include "core/combat/weapon_effect.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
