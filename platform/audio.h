@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/reflect.h"
@@ -18,6 +19,12 @@ struct AudioClip {
     Value recipe;         // how the sound is made; read by the audio backend
 };
 using AudioClipRef = std::shared_ptr<AudioClip>;
+
+// A one-shot play that the audio backend has not taken yet.
+struct OneShotPlay {
+    AudioClipRef clip;
+    float volume = 1.0f;  // the output's volume x the play's scale, at the time of the call
+};
 
 // An audio output on an object: one clip that plays, loops, pauses and mutes, plus
 // one-shot plays on top.
@@ -48,6 +55,12 @@ class AudioSource : public Behaviour {
     float time() const { return position_; }
     // One-shot plays so far (for tests and the backend).
     int oneShotCount() const { return oneShots_; }
+    // Calls of Play so far: a change tells the backend to start the clip again.
+    int playCount() const { return plays_; }
+    // One-shot plays since the last call, oldest first (for the audio backend, once a frame).
+    std::vector<OneShotPlay> TakeOneShots();
+    // Without a backend taking them, only the newest plays wait.
+    static constexpr size_t kMaxWaitingOneShots = 32;
 
     void Awake() override;
     void Update() override;
@@ -57,6 +70,8 @@ class AudioSource : public Behaviour {
     bool paused_ = false;
     float position_ = 0;
     int oneShots_ = 0;
+    int plays_ = 0;
+    std::vector<OneShotPlay> waitingOneShots_;
 };
 
 }  // namespace vd

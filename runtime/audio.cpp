@@ -24,6 +24,7 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     position_ = 0;
+    ++plays_;
     if (traceAs == "music") {
         Trace::Emit(
             "music",
@@ -48,7 +49,16 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
     if (!c) return;
     ++oneShots_;
+    if (waitingOneShots_.size() >= kMaxWaitingOneShots)
+        waitingOneShots_.erase(waitingOneShots_.begin());
+    waitingOneShots_.push_back({c, volume * volumeScale});
     Trace::Emit(traceAs, Value::Object().set("clip", c->name).set("volume", volume * volumeScale));
+}
+
+std::vector<OneShotPlay> AudioSource::TakeOneShots() {
+    std::vector<OneShotPlay> taken;
+    taken.swap(waitingOneShots_);
+    return taken;
 }
 
 void AudioSource::setMute(bool m) {

@@ -135,6 +135,35 @@ TEST_F(AudioDeviceTest, PlaysAreTracedByKindOfOutput) {
                                         R"({"clip":"tune","volume":0.5,"muted":false})"}));
 }
 
+TEST_F(AudioDeviceTest, OneShotsWaitForTheBackendNewestKept) {
+    AudioSource* sfx = NewOutput(1.0f, false);
+    sfx->volume = 0.5f;
+    auto other = std::make_shared<AudioClip>();
+    other->name = "boom";
+    sfx->PlayOneShot(sfx->clip, 0.5f);
+    sfx->PlayOneShot(other);
+    std::vector<OneShotPlay> taken = sfx->TakeOneShots();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].clip, sfx->clip);
+    EXPECT_FLOAT_EQ(taken[0].volume, 0.25f) << "the output's volume x the scale";
+    EXPECT_EQ(taken[1].clip, other);
+    EXPECT_FLOAT_EQ(taken[1].volume, 0.5f);
+    EXPECT_TRUE(sfx->TakeOneShots().empty()) << "taken once";
+
+    // Headless nobody takes them: the queue stays bounded and keeps the newest.
+    const int n = static_cast<int>(AudioSource::kMaxWaitingOneShots) + 5;
+    for (int i = 0; i < n; ++i) sfx->PlayOneShot(i == n - 1 ? other : sfx->clip);
+    taken = sfx->TakeOneShots();
+    EXPECT_EQ(taken.size(), AudioSource::kMaxWaitingOneShots);
+    EXPECT_EQ(taken.back().clip, other);
+    EXPECT_EQ(sfx->oneShotCount(), n + 2);
+
+    EXPECT_EQ(sfx->playCount(), 0);
+    sfx->Play();
+    sfx->Play();
+    EXPECT_EQ(sfx->playCount(), 2) << "a restart is a new play";
+}
+
 // ---- device services ----
 
 TEST_F(AudioDeviceTest, OnlyPlainWebAddressesOpen) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "runtime/data/data_file.h"
 #include "runtime/render/raster/svg_document.h"
 #include "runtime/render/sprite_loader.h"
 

@@ -24,7 +24,4 @@ struct SvgDocument {
 // names the file and says what is wrong.
 bool OpenSvg(const std::string& file, SvgDocument& out, std::string& error);
 
-// The whole of a file of the data folder (path relative to it); false when unreadable.
-bool ReadDataFile(const std::string& file, std::string& bytes, std::string& error);
-
 }  // namespace vd::runtime
