@@ -10,6 +10,8 @@ Ref<FloatingTextManager> FloatingTextManager::Instance;
 
 void FloatingTextManager::Awake() {
     Instance = this;
+    // Enemies and weapons send their numbers through core's link.
+    FloatingTextLink::Attach(this);
 }
 
 Vec3 FloatingTextManager::CanvasPoint(Vec2 worldPoint) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle_ui/floating_text_parameter.h"
+#include "core/floating_text_link.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
@@ -13,7 +14,7 @@
 namespace vd {
 
 // One per battle scene. Pop-ups are copies of the template taken from the scene's pool.
-class FloatingTextManager : public Behaviour {
+class FloatingTextManager : public Behaviour, public IFloatingTextShow {
     VD_COMPONENT(FloatingTextManager)
   public:
     // The newest manager created.
@@ -29,7 +30,7 @@ class FloatingTextManager : public Behaviour {
 
     // Shows `message` at ownerPosition + localOffset (world units); fontSize -1 for the default.
     void ShowText(const std::string& message, Vec2 localOffset, Color textColor, Vec2 ownerPosition,
-                  int fontSize);
+                  int fontSize) override;
     void ShowText(const FloatingTextParameter& para, Vec2 ownerPosition);
 
     // Where a battlefield point seen by the main camera lies in the canvas's world.

@@ -3,7 +3,9 @@
 #include "core/battle_hud_link.h"
 #include "core/game_level_setup.h"
 #include "core/game_manager.h"
+#include "core/i_enemy_life.h"
 #include "platform/physics.h"
+#include "platform/time.h"
 #include "platform/trace.h"
 
 namespace vd {
@@ -52,18 +54,40 @@ void LevelEnemyManager::IPlay() {
 bool LevelEnemyManager::isEnemyAlive() {
     for (const Ref<GameObject>& r : listEnemySpawned) {
         GameObject* g = r.get();
-        if (g && g->activeInHierarchy()) return true;
+        if (!g || !g->activeInHierarchy()) continue;
+        // A body left in the scene (a ragdoll) is active but no longer holds the battle.
+        const IEnemyLife* life = g->GetComponent<IEnemyLife>();
+        if (!life || life->isAliveInBattle()) return true;
     }
     return false;
 }
 
+// Waits count from a running schedule rather than from the frame each wait ended on, so that
+// consecutive waits do not drift by a frame each, and a wait that is already due (0 seconds)
+// does not suspend at all.
+namespace {
+// Game time is a float here: a schedule point counts as reached this close to it, so that
+// rounding never costs a frame (frames are far further apart).
+constexpr double kScheduleSlack = 1e-4;
+
+// Moves the schedule `due` on by `seconds`; the seconds to wait until it is reached, <= 0
+// when it already is.
+float Remaining(double& due, float seconds) {
+    due += seconds;
+    return static_cast<float>(due - kScheduleSlack - Time::time());
+}
+}  // namespace
+
 // Indexes rather than iterators: the lists may be changed (by the driver) while it waits.
 Routine LevelEnemyManager::SpawnEnemyCo() {
+    double due = Time::time();
     for (size_t w = 0; w < EnemyWaves.size(); ++w) {
-        co_await WaitForSeconds{EnemyWaves[w].wait};
+        if (const float left = Remaining(due, EnemyWaves[w].wait); left > 0)
+            co_await WaitForSeconds{left};
         for (size_t s = 0; w < EnemyWaves.size() && s < EnemyWaves[w].enemySpawns.size(); ++s) {
             const EnemySpawn entry = EnemyWaves[w].enemySpawns[s];
-            co_await WaitForSeconds{entry.wait};
+            if (const float left = Remaining(due, entry.wait); left > 0)
+                co_await WaitForSeconds{left};
             for (int i = 0; i < entry.numberEnemy; ++i) {
                 Ref<GameObject> copy;
                 if (const GameObject* original = entry.enemy.get()) {
@@ -74,7 +98,8 @@ Routine LevelEnemyManager::SpawnEnemyCo() {
                     // spawner's scale.
                     copy->transform().SetParent(&transform());
                 }
-                co_await WaitForSeconds{kStep};
+                if (const float left = Remaining(due, kStep); left > 0)
+                    co_await WaitForSeconds{left};
                 // An empty template (or a copy removed meanwhile) is skipped, not counted.
                 if (GameObject* enemy = copy.get()) {
                     enemy->SetActive(true);
@@ -84,7 +109,8 @@ Routine LevelEnemyManager::SpawnEnemyCo() {
                                                       static_cast<float>(totalEnemy));
                     Trace::Emit("spawn", Value::Object().set("name", enemy->name()));
                 }
-                co_await WaitForSeconds{entry.rate};
+                if (const float left = Remaining(due, entry.rate); left > 0)
+                    co_await WaitForSeconds{left};
             }
         }
     }

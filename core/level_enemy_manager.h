@@ -27,7 +27,7 @@ class LevelEnemyManager : public Behaviour, public IListener {
     int totalEnemy = 0;
     int currentSpawn = 0;
 
-    // Whether any enemy of listEnemySpawned is still active.
+    // Whether any enemy of listEnemySpawned is still active and alive.
     bool isEnemyAlive();
 
     // Starts spawning; the other listener calls do nothing.

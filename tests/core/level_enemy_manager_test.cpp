@@ -115,6 +115,40 @@ TEST_F(LevelEnemyManagerTest, OneEntryOfFiveSpawnsOnScheduleAndWinsWhenTheLastHa
     EXPECT_EQ(m->listEnemySpawned.size(), 5u) << "the list never shrinks";
 }
 
+TEST_F(LevelEnemyManagerTest, ZeroWaitsCostNothingAndWaitsDoNotDrift) {
+    struct Case {
+        std::string name;
+        std::vector<EnemyWave> waves;
+        std::vector<double> spawnAt;
+    };
+    const std::vector<Case> cases = {
+        {"all waits 0", {Wave(0, {Entry(grunt.get(), 0, 3, 0)})}, {0.1, 0.2, 0.3}},
+        {"rates that are no whole number of frames",
+         {Wave(0, {Entry(grunt.get(), 0.01f, 4, 0.23f)})},
+         {0.11, 0.44, 0.77, 1.10}},
+        {"entries back to back",
+         {Wave(0.5f, {Entry(grunt.get(), 0, 1, 0), Entry(grunt.get(), 0, 1, 0)}),
+          Wave(0, {Entry(grunt.get(), 0, 1, 0)})},
+         {0.6, 0.7, 0.8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::Engine::Get().Reset();
+        trace.events.clear();
+        Spawner(c.waves);
+        Play();
+        RunTo(c.spawnAt.back() + 0.1);
+        const auto spawns = trace.Named("spawn");
+        ASSERT_EQ(spawns.size(), c.spawnAt.size());
+        // Each on the first frame at or after its time, at 60 frames a second.
+        for (size_t i = 0; i < spawns.size(); ++i) {
+            const double at = spawns[i].find("t")->asNumber() - t0;
+            EXPECT_GE(at, c.spawnAt[i] - 1e-4) << i;
+            EXPECT_LT(at, c.spawnAt[i] + kFrame - 1e-4) << i;
+        }
+    }
+}
+
 TEST_F(LevelEnemyManagerTest, EntryWithNoEnemiesSpawnsNothingButStillWaits) {
     for (int none : {0, -3}) {
         SCOPED_TRACE("numberEnemy " + std::to_string(none));

@@ -1,0 +1,207 @@
+// The status effects of an enemy and the battle-wide boosters and potions that reach every
+// enemy through the persistent store.
+#include "enemies/enemy.h"
+
+#include "core/combat/damage.h"
+#include "enemies/health_bar_enemy_new.h"
+#include "platform/device.h"
+#include "platform/store.h"
+
+namespace vd {
+
+// Each starter first settles the effect already running (the table of how a new effect
+// meets the current one), then checks the enemy's immunity.
+void Enemy::Freeze(float time, GameObject*) {
+    switch (enemyEffect) {
+        case ENEMYEFFECT::FREEZE:
+            return;
+        case ENEMYEFFECT::BURNING:
+        case ENEMYEFFECT::SHOKING:
+            SetEnemyEffect(ENEMYEFFECT::NONE);
+            break;
+        default:
+            break;
+    }
+    if (!canBeFreeze) return;
+    SetEnemyEffect(ENEMYEFFECT::FREEZE);
+    StartCoroutine(UnFreezeCo(time));
+}
+
+void Enemy::UnFreeze() {
+    if (enemyEffect != ENEMYEFFECT::FREEZE) return;
+    SetEnemyEffect(ENEMYEFFECT::NONE);
+    AnimSetBool("isFreezing", false);
+}
+
+void Enemy::Burning(float damage, GameObject*) {
+    switch (enemyEffect) {
+        case ENEMYEFFECT::BURNING:
+            return;
+        case ENEMYEFFECT::FREEZE:
+            UnFreeze();
+            break;
+        case ENEMYEFFECT::SHOKING:
+            SetEnemyEffect(ENEMYEFFECT::NONE);
+            break;
+        default:
+            break;
+    }
+    if (!canBeBurn) return;
+    damageBurningPerFrame = damage;
+    SetEnemyEffect(ENEMYEFFECT::BURNING);
+    StartCoroutine(BurnOutCo(1));
+}
+
+void Enemy::BurnOut() {
+    if (enemyEffect == ENEMYEFFECT::BURNING) SetEnemyEffect(ENEMYEFFECT::NONE);
+}
+
+void Enemy::Poison(float damage, float time, GameObject*) {
+    switch (enemyEffect) {
+        case ENEMYEFFECT::BURNING:
+        case ENEMYEFFECT::POISON:
+            return;
+        case ENEMYEFFECT::FREEZE:
+            // A poison arrow only thaws a frozen enemy.
+            UnFreeze();
+            return;
+        case ENEMYEFFECT::SHOKING:
+            SetEnemyEffect(ENEMYEFFECT::NONE);
+            break;
+        default:
+            break;
+    }
+    if (!canBePoison) return;
+    damagePoisonPerSecond = damage;
+    SetEnemyEffect(ENEMYEFFECT::POISON);
+    StartCoroutine(PoisonCo(time));
+}
+
+void Enemy::PoisonEnd() {
+    if (enemyEffect != ENEMYEFFECT::POISON) return;
+    AnimSetBool("isPoisoning", false);
+    multipleSpeed = 1;
+    SetEnemyEffect(ENEMYEFFECT::NONE);
+}
+
+void Enemy::Shoking(float damage, GameObject*) {
+    switch (enemyEffect) {
+        case ENEMYEFFECT::SHOKING:
+            return;
+        case ENEMYEFFECT::FREEZE:
+            UnFreeze();
+            break;
+        case ENEMYEFFECT::BURNING:
+            SetEnemyEffect(ENEMYEFFECT::NONE);
+            break;
+        default:
+            break;
+    }
+    if (!canBeShock) return;
+    damageShockingPerFrame = damage;
+    SetEnemyEffect(ENEMYEFFECT::SHOKING);
+    StartCoroutine(UnShockCo());
+}
+
+void Enemy::UnShock() {
+    if (enemyEffect == ENEMYEFFECT::SHOKING) SetEnemyEffect(ENEMYEFFECT::NONE);
+}
+
+// The routines do not check that the effect they end is still the one that started them:
+// a freeze ended early and started anew is ended by the first routine's timer.
+Routine Enemy::UnFreezeCo(float time) {
+    AnimSetBool("isPoisoning", false);
+    AnimSetBool("isFreezing", true);
+    if (enemyEffect != ENEMYEFFECT::FREEZE) co_return;
+    co_await WaitForSeconds{time};
+    UnFreeze();
+}
+
+Routine Enemy::BurnOutCo(float time) {
+    if (enemyEffect != ENEMYEFFECT::BURNING) co_return;
+    co_await WaitForSeconds{time};
+    if (enemyState == ENEMYSTATE::DEATH) {
+        BurnOut();
+        gameObject()->SetActive(false);
+    }
+    BurnOut();
+}
+
+Routine Enemy::PoisonCo(float time) {
+    AnimSetBool("isFreezing", false);
+    AnimSetBool("isPoisoning", true);
+    multipleSpeed = 1 - poisonSlowSpeed;
+    if (enemyEffect != ENEMYEFFECT::POISON) co_return;
+    int remaining = DamageToInt(time);
+    for (;;) {
+        if (remaining <= 0) {
+            if (enemyState == ENEMYSTATE::DEATH) {
+                BurnOut();
+                gameObject()->SetActive(false);
+            }
+            PoisonEnd();
+            co_return;
+        }
+        co_await WaitForSeconds{1};
+        const float r = Random::Range(90 - resistPoisonPercent, 100 - resistPoisonPercent);
+        const int tick = DamageToInt(damagePoisonPerSecond * r * 0.01f);
+        // Ticks go on after a death from elsewhere; Die() is guarded against a second call.
+        currentHealth = SubtractDamage(currentHealth, static_cast<float>(tick));
+        if (healthBar)
+            healthBar->UpdateValue(static_cast<float>(currentHealth) / static_cast<float>(health));
+        ShowNumber(std::to_string(tick), Color::white());
+        if (currentHealth > 0) {
+            --remaining;
+            continue;
+        }
+        PoisonEnd();
+        Die();
+        co_return;
+    }
+}
+
+Routine Enemy::UnShockCo() {
+    if (enemyEffect != ENEMYEFFECT::SHOKING) co_return;
+    co_await WaitForSeconds{timeShocking};
+    UnShock();
+}
+
+void Enemy::BattleWideEffects() {
+    const int slow = Store::GetInt("isSlowBoosterEnabled", 0);
+    if (slow == 1 && currentHealth >= 1) {
+        if (enemyState != ENEMYSTATE::ATTACK && Store::GetInt("isGameEnd", 0) == 0)
+            AnimSetBool("hit", true);
+        isBackSpeed = true;
+        multipleSpeed = 0;
+    } else if (slow == 0 && isBackSpeed) {
+        isBackSpeed = false;
+        AnimSetBool("hit", false);
+        multipleSpeed = 1;
+    }
+
+    const int boost = Store::GetInt("isDamageBoosterEnabled", 0);
+    if (boost == 1 && isCanSpecialDamage) {
+        isCanSpecialDamage = false;
+        if (currentHealth >= 1) AnimSetBool("hit", true);
+        // In float: a wild multiplier in the store must not overflow an int.
+        const float d = static_cast<float>(Store::GetInt("isIncreasesDamage", 1)) * 1000;
+        CheckDamagePerFrame(d);
+        ShowNumber(DamageText(d), Color::white());
+    } else if (boost == 0 && !isCanSpecialDamage) {
+        isCanSpecialDamage = true;
+    }
+
+    static const struct {
+        const char* key;
+        int amount;
+    } kPotions[] = {
+        {"isPotionDamage", 25000}, {"isPotionDamage2", 50000}, {"isPotionDamage3", 100000}};
+    for (const auto& p : kPotions) {
+        if (Store::GetInt(p.key, 0) != 1 || currentHealth < 1) continue;
+        Store::SetInt(p.key, 0);
+        CheckDamagePerFrame(static_cast<float>(p.amount));
+        ShowNumber(std::to_string(p.amount), Color::white());
+    }
+}
+
+}  // namespace vd
