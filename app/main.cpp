@@ -1,10 +1,11 @@
 // The executable: reads the options, sets up the device, the data and the store, and runs the
-// game headless, from a script or on its own.
+// game in its window or headless, from a script or on its own.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "runtime/backends/headless/driver.h"
 #include "runtime/backends/headless/launch_options.h"
 #include "runtime/backends/headless/trace_printer.h"
+#include "runtime/backends/sdl/window_session.h"
 #include "runtime/data/data_source.h"
 #include "runtime/engine.h"
 #include "runtime/persistent_store.h"
@@ -52,7 +54,7 @@ int RunScripted(const LaunchOptions& o) {
     return RunScript(*in, std::cout, std::cerr, DriverOptions{});
 }
 
-int RunFree(const LaunchOptions& o) {
+int RunFree(const LaunchOptions& o, sdl::WindowSession* window) {
     std::string scene = o.scene.empty() ? FirstSceneName() : o.scene;
     std::string error;
     if (scene.empty()) {
@@ -62,6 +64,10 @@ int RunFree(const LaunchOptions& o) {
     if (!LoadSceneNow(scene, error)) {
         std::cerr << "valdrenne: cannot load scene \"" << scene << "\": " << error << '\n';
         return 1;
+    }
+    if (window) {
+        window->Run(o.maxSeconds);
+        return 0;
     }
     Engine& e = Engine::Get();
     const int64_t limit = o.maxSeconds ? std::llround(*o.maxSeconds * o.fps) : -1;
@@ -92,8 +98,27 @@ int Run(const LaunchOptions& o, const char* argv0) {
     // A save that cannot be used safely stops the game before it changes anything; the store
     // has said why.
     if (!PersistentStore::Open(o.save ? *o.save : PersistentStore::DefaultPath())) return 1;
-    int status = o.script ? RunScripted(o) : RunFree(o);
+    std::unique_ptr<sdl::WindowSession> window;
+    if (!o.headless) {
+        sdl::WindowOptions w;
+        w.settingsPath = sdl::WindowSettingsPathFor(PersistentStore::Path());
+        w.fullscreen = o.fullscreen;
+        w.width = o.width;
+        w.height = o.height;
+        w.screenshot = o.screenshot;
+        window = sdl::WindowSession::Open(w, error);
+        if (!window) {
+            std::cerr << "valdrenne: cannot open a window (" << error
+                      << "); run with --headless to play without one
+";
+            PersistentStore::Close();
+            return 1;
+        }
+    }
+    int status = o.script ? RunScripted(o) : RunFree(o, window.get());
     if (int failure = Engine::Get().failureStatus()) status = failure;
+    // The window goes first: its last screenshot shows the final frame of the scene.
+    window.reset();
     // Scenes end while the services they use still exist (their last writes reach the
     // store), and before the program's statics go.
     Engine::Get().Reset();
@@ -122,8 +147,9 @@ int main(int argc, char** argv) {
         std::cout << LaunchUsage();
         return 0;
     }
-    // stderr, so that a traced run keeps standard output to JSON lines.
-    if (!options.headless)
-        std::cerr << "valdrenne: the window backend is not built yet; running headless.\n";
+    if (options.version) {
+        std::cout << "valdrenne " << GameVersion() << '\n';
+        return 0;
+    }
     return Run(options, argc > 0 ? argv[0] : "");
 }

@@ -9,6 +9,8 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3
+  # The window test runs the game on a virtual display.
+  xvfb xauth
 )
 
 missing=()

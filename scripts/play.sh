@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it.
+# Installs what is missing, builds the game and opens its window (--headless: no window).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 "$here/scripts/build.sh" build
-echo "The window backend is not built yet: starting the headless game (Ctrl+C to stop)."
-exec "$here/build/valdrenne" --headless --trace --data "$here/data" "$@"
+exec "$here/build/valdrenne" --data "$here/data" "$@"

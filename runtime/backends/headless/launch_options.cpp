@@ -27,12 +27,43 @@ bool ParseUnsigned(const std::string& text, uint64_t& out) {
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && p == end && !text.empty();
 }
+
+bool ParseGeometry(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!ParseUnsigned(text.substr(0, x), a) || !ParseUnsigned(text.substr(x + 1), b)) return false;
+    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
 }  // namespace
 
+const char* GameVersion() {
+    return "0.1.0";
+}
+
 const char* LaunchUsage() {
-    return "usage: valdrenne [--headless] [--data DIR] [--save FILE] [--platform desktop|android]\n"
-           "                 [--language NAME] [--seed N] [--fps N] [--script FILE|-] [--trace]\n"
-           "                 [--scene NAME] [--max-seconds S]\n";
+    return "usage: valdrenne [options]\n"
+           "Opens the game's window; with --headless runs the same game without window or sound.\n"
+           "  --help              this text\n"
+           "  --version           prints the version and exits\n"
+           "  --data DIR          the game's data folder\n"
+           "  --save FILE         the store file (default: the user data folder)\n"
+           "  --scene NAME        the first scene\n"
+           "  --script FILE|-     runs a driver script (JSON lines); the run ends with it\n"
+           "  --trace             prints the game's events as JSON lines\n"
+           "  --platform desktop|android, --language NAME, --seed N, --fps N\n"
+           "  --max-seconds S     without a script, stops after S seconds of frames\n"
+           "Window:\n"
+           "  --fullscreen        starts in borderless fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --window            starts in a window\n"
+           "  --geometry WxH      window size in pixels, e.g. 1280x720\n"
+           "  --mute              no music or sound effects\n"
+           "  --screenshot FILE   writes the last drawn frame as a BMP file at exit\n"
+           "Headless:\n"
+           "  --headless          no window, no sound device: deterministic, scriptable\n";
 }
 
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
@@ -52,9 +83,21 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
             o.help = true;
             continue;
         }
-        static const char* const withValue[] = {"--data",     "--save",  "--platform",
-                                                "--language", "--seed",  "--fps",
-                                                "--script",   "--scene", "--max-seconds"};
+        if (a == "--version") {
+            o.version = true;
+            continue;
+        }
+        if (a == "--fullscreen" || a == "--window") {
+            o.fullscreen = a == "--fullscreen";
+            continue;
+        }
+        if (a == "--mute") {
+            o.mute = true;
+            continue;
+        }
+        static const char* const withValue[] = {
+            "--data",   "--save",  "--platform",    "--language", "--seed",      "--fps",
+            "--script", "--scene", "--max-seconds", "--geometry", "--screenshot"};
         bool known = false;
         for (const char* w : withValue) known = known || a == w;
         if (!known) {
@@ -95,6 +138,16 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
             o.script = v;
         } else if (a == "--scene") {
             o.scene = v;
+        } else if (a == "--geometry") {
+            int w = 0, h = 0;
+            if (!ParseGeometry(v, w, h)) {
+                error = "--geometry needs WIDTHxHEIGHT from 64 to 16384 pixels, not \"" + v + "\"";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--screenshot") {
+            o.screenshot = v;
         } else {
             double s = 0;
             if (!ParseNumber(v, s) || s < 0) {

@@ -21,7 +21,17 @@ struct LaunchOptions {
     bool trace = false;
     std::string scene;                 // "" : the data's first scene
     std::optional<double> maxSeconds;  // without a script: stop after this many seconds of frames
+
+    // The window (ignored with --headless).
+    bool version = false;
+    std::optional<bool> fullscreen;    // --fullscreen or --window; unset: as remembered
+    std::optional<int> width, height;  // --geometry WxH
+    bool mute = false;
+    std::optional<std::string> screenshot;  // BMP of the last drawn frame, written at exit
 };
+
+// The version the executable reports.
+const char* GameVersion();
 
 // Reads the arguments after the program name. On failure returns false and `error` says why.
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,

@@ -1,0 +1,177 @@
+#include "runtime/backends/sdl/ui_drawer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/ui.h"
+
+namespace vd::runtime::sdl {
+
+namespace {
+
+struct Pointer {
+    Button* hovered = nullptr;
+    bool held = false;
+};
+
+struct Walk {
+    DrawContext& ctx;
+    const Canvas& canvas;
+    Pointer pointer;
+};
+
+Color Scaled(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Lighter(Color c, float k) {
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
+
+// The look a button gives its image: dimmed when it cannot be pressed, lighter under the
+// pointer, darker while held.
+Color ButtonTint(const Button* b, Color c, const Pointer& p) {
+    if (!b) return c;
+    if (!b->IsInteractable()) return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a * 0.8f};
+    if (p.hovered == b) return p.held ? Scaled(c, 0.78f) : Lighter(c, 0.18f);
+    return c;
+}
+
+TextPlacement PlacementOf(TextAnchor a) {
+    const int i = static_cast<int>(a);
+    return {static_cast<float>(i % 3) * 0.5f, 1 - static_cast<float>(i / 3) * 0.5f};
+}
+
+// Logical pixels of a canvas rectangle, scaled about its pivot by the objects' own scales
+// (the pop of floating texts and of pulsing buttons).
+void ScreenRect(const Canvas& canvas, const GameObject* go, const RectTransform& rt, Vec2& mn,
+                Vec2& mx) {
+    Rect r = rt.rect();
+    Vec2 scale{1, 1};
+    for (const GameObject* g = go; g && g != canvas.gameObject(); g = g->parentObject()) {
+        Vec3 s = g->transform().localScale();
+        scale = {scale.x * s.x, scale.y * s.y};
+    }
+    const Vec2 pivot{r.x + r.width * rt.pivot.x, r.y + r.height * rt.pivot.y};
+    Vec2 a = pivot + Vec2{(r.x - pivot.x) * scale.x, (r.y - pivot.y) * scale.y};
+    Vec2 b =
+        pivot + Vec2{(r.x + r.width - pivot.x) * scale.x, (r.y + r.height - pivot.y) * scale.y};
+    mn = canvas.CanvasToScreen({std::min(a.x, b.x), std::min(a.y, b.y)});
+    mx = canvas.CanvasToScreen({std::max(a.x, b.x), std::max(a.y, b.y)});
+}
+
+// A button with no art: a drop shadow, its body, and a light rim along the top.
+void DrawPlainButton(DrawContext& ctx, Vec2 mn, Vec2 mx, Color c, float unit) {
+    const float shadow = 6 * unit, rim = std::max(2.0f, 4 * unit);
+    ctx.Fill({mn.x + shadow, mn.y - shadow}, {mx.x + shadow, mx.y - shadow},
+             {0, 0, 0, c.a * 0.35f});
+    ctx.Fill(mn, mx, c);
+    ctx.Fill({mn.x, mx.y - rim}, mx, Lighter(c, 0.45f));
+    ctx.Outline(mn, mx, std::max(1.5f, 2 * unit), Scaled(c, 0.55f));
+}
+
+void DrawImage(Walk& w, const Image& img, Vec2 mn, Vec2 mx, float alpha) {
+    const Button* button = img.gameObject()->GetComponent<Button>();
+    Color c = ButtonTint(button, img.color, w.pointer);
+    c.a *= alpha;
+    if (c.a <= 0) return;
+    const float fill =
+        img.imageType == ImageType::Filled ? std::clamp(img.fillAmount, 0.0f, 1.0f) : 1.0f;
+    if (fill <= 0) return;
+    if (!img.sprite) {
+        Vec2 end{mn.x + (mx.x - mn.x) * fill, mx.y};
+        if (button && fill >= 1)
+            DrawPlainButton(w.ctx, mn, mx, c, w.canvas.scaleFactor());
+        else
+            w.ctx.Fill(mn, end, c);
+        return;
+    }
+    const Vec2 size = mx - mn;
+    const Vec2 spriteSize =
+        img.sprite->size.x > 0 && img.sprite->size.y > 0 ? img.sprite->size : Vec2{1, 1};
+    const float ppu =
+        std::max(size.x / spriteSize.x, size.y / spriteSize.y) * w.ctx.letterbox.scale;
+    const AtlasSprite* a = w.ctx.atlas.Get(*img.sprite, ppu);
+    if (!a) {
+        w.ctx.Outline(mn, mx, 3, c);
+        return;
+    }
+    if (img.preserveAspect && a->width > 0 && a->height > 0) {
+        const float k = std::min(size.x / a->width, size.y / a->height);
+        const Vec2 fit{a->width * k, a->height * k};
+        mn = mn + (size - fit) * 0.5f;
+        mx = mn + fit;
+    }
+    const float ex = mn.x + (mx.x - mn.x) * fill;
+    const Vec2 tl = w.ctx.letterbox.LogicalToWindow({mn.x, mx.y});
+    const Vec2 br = w.ctx.letterbox.LogicalToWindow({ex, mn.y});
+    const SDL_FPoint corners[4] = {{tl.x, tl.y}, {br.x, tl.y}, {br.x, br.y}, {tl.x, br.y}};
+    auto at = [](SDL_FPoint p, SDL_FPoint q, float t) {
+        return SDL_FPoint{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+    };
+    const SDL_FPoint uv[4] = {a->uv[0], at(a->uv[0], a->uv[1], fill), at(a->uv[3], a->uv[2], fill),
+                              a->uv[3]};
+    w.ctx.Quad(a->texture, corners, uv, c);
+}
+
+// Sliders carry no fill object of their own here: the bar's fill shows the value.
+void DrawSliderFill(Walk& w, const Slider& s, Vec2 mn, Vec2 mx, float alpha) {
+    const float inset = std::min(4 * w.canvas.scaleFactor(), (mx.y - mn.y) * 0.25f);
+    const float v = std::clamp(s.normalizedValue(), 0.0f, 1.0f);
+    if (v <= 0) return;
+    const Vec2 a{mn.x + inset, mn.y + inset};
+    const Vec2 b{a.x + (mx.x - mn.x - 2 * inset) * v, mx.y - inset};
+    w.ctx.Fill(a, b, {0.95f, 0.72f, 0.22f, alpha});
+    w.ctx.Fill({a.x, b.y - (b.y - a.y) * 0.3f}, b, {1, 0.88f, 0.5f, alpha * 0.6f});
+}
+
+void DrawText(Walk& w, const Text& t, Vec2 mn, Vec2 mx, float alpha) {
+    Color c = t.color;
+    c.a *= alpha;
+    const float px = static_cast<float>(t.fontSize) * w.canvas.scaleFactor();
+    w.ctx.Text(t.font, px, t.text, mn, mx, PlacementOf(t.alignment), c, true);
+}
+
+void Visit(Walk& w, const GameObject* go, float alpha) {
+    if (!go->activeInHierarchy()) return;
+    for (auto* group : go->GetComponents<CanvasGroup>())
+        if (group->enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    if (alpha <= 0) return;
+    if (auto* rt = go->GetComponent<RectTransform>()) {
+        Vec2 mn, mx;
+        ScreenRect(w.canvas, go, *rt, mn, mx);
+        for (auto* g : go->GetComponents<Graphic>()) {
+            if (!g->enabled()) continue;
+            if (auto* img = dynamic_cast<Image*>(g))
+                DrawImage(w, *img, mn, mx, alpha);
+            else if (auto* txt = dynamic_cast<Text*>(g))
+                DrawText(w, *txt, mn, mx, alpha);
+        }
+        if (auto* s = go->GetComponent<Slider>(); s && s->enabled())
+            DrawSliderFill(w, *s, mn, mx, alpha);
+    }
+    for (const auto& child : go->children()) {
+        if (child->GetComponent<Canvas>()) continue;  // drawn on its own
+        Visit(w, child.get(), alpha);
+    }
+}
+
+}  // namespace
+
+void DrawUi(DrawContext& ctx) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->enabled()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    Pointer pointer;
+    pointer.hovered = EventSystem::ButtonAt(Input::pointerPosition());
+    pointer.held = Input::pointerHeld();
+    for (Canvas* c : canvases) {
+        Walk w{ctx, *c, pointer};
+        Visit(w, c->gameObject(), 1);
+    }
+}
+
+}  // namespace vd::runtime::sdl

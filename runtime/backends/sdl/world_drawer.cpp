@@ -1,0 +1,294 @@
+#include "runtime/backends/sdl/world_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/time.h"
+
+namespace vd::runtime::sdl {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180;
+
+// World units to window pixels through the camera and the letterbox.
+struct View {
+    Vec2 eye;
+    float unitPixels;  // logical pixels per world unit
+    Vec2 halfScreen;   // logical
+    const Letterbox* lb;
+
+    SDL_FPoint ToWindow(Vec2 world) const {
+        Vec2 logical{halfScreen.x + (world.x - eye.x) * unitPixels,
+                     halfScreen.y + (world.y - eye.y) * unitPixels};
+        Vec2 w = lb->LogicalToWindow(logical);
+        return {w.x, w.y};
+    }
+    Vec2 ToLogical(Vec2 world) const {
+        return {halfScreen.x + (world.x - eye.x) * unitPixels,
+                halfScreen.y + (world.y - eye.y) * unitPixels};
+    }
+    float windowPixelsPerUnit() const { return unitPixels * lb->scale; }
+};
+
+struct Item {
+    enum class Kind { Sprite, Background, Particles, Collider };
+    Kind kind;
+    int rank, order;
+    size_t seq;
+    Component* c;
+};
+
+std::string WithoutClone(std::string name) {
+    const std::string suffix = "(Clone)";
+    while (name.size() >= suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.erase(name.size() - suffix.size());
+    return name;
+}
+
+// A labelled outline: how something without art shows, so every scene is usable early.
+void DrawStandIn(DrawContext& ctx, const View& view, Vec2 worldMin, Vec2 worldMax,
+                 const std::string& label, Color color) {
+    Vec2 mn = view.ToLogical(worldMin), mx = view.ToLogical(worldMax);
+    if (mn.x > mx.x) std::swap(mn.x, mx.x);
+    if (mn.y > mx.y) std::swap(mn.y, mx.y);
+    Color fill = color;
+    fill.a *= 0.18f;
+    ctx.Fill(mn, mx, fill);
+    ctx.Outline(mn, mx, 3, color);
+    Color text = color;
+    text.r = text.g = text.b = 1;
+    ctx.Text("DejaVuSans", 22, WithoutClone(label), {mn.x - 200, mx.y}, {mx.x + 200, mx.y + 30},
+             {0.5f, 0}, text, false);
+}
+
+void DrawSprite(DrawContext& ctx, const View& view, const SpriteRenderer& r) {
+    const Transform& t = r.transform();
+    const Vec3 pos = t.position();
+    const Vec3 scale = t.lossyScale();
+    const float sx = scale.x * (r.flipX ? -1.0f : 1.0f), sy = scale.y * (r.flipY ? -1.0f : 1.0f);
+    if (!r.sprite) {
+        const Vec2 half{std::abs(sx) * 0.5f, std::abs(sy) * 0.5f};
+        DrawStandIn(ctx, view, Vec2(pos) - half, Vec2(pos) + half, r.gameObject()->name(), r.color);
+        return;
+    }
+    const float wanted = view.windowPixelsPerUnit() * std::max(std::abs(sx), std::abs(sy));
+    const AtlasSprite* a = ctx.atlas.Get(*r.sprite, wanted);
+    if (!a) {
+        const Vec2 half = Vec2{std::abs(sx), std::abs(sy)} * 0.5f;
+        DrawStandIn(ctx, view, Vec2(pos) - half, Vec2(pos) + half, r.gameObject()->name(), r.color);
+        return;
+    }
+    const float inv = 1 / a->pixelsPerUnit;
+    const float x0 = -a->originX * inv, x1 = (a->width - a->originX) * inv;
+    const float y0 = a->originY * inv, y1 = (a->originY - a->height) * inv;
+    const float rad = t.eulerAngles().z * kDegToRad;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const Vec2 local[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    SDL_FPoint corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const float lx = local[i].x * sx, ly = local[i].y * sy;
+        corners[i] = view.ToWindow({pos.x + lx * cs - ly * sn, pos.y + lx * sn + ly * cs});
+    }
+    ctx.Quad(a->texture, corners, a->uv, r.color);
+}
+
+SDL_FPoint Lerp(SDL_FPoint a, SDL_FPoint b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+// The texture spans the rectangle once, shifted by the offset and wrapped: up to four pieces.
+void DrawBackground(DrawContext& ctx, const View& view, const BackgroundRenderer& r) {
+    if (!r.sprite) return;
+    const Vec3 pos = r.transform().position();
+    const Vec3 s = r.transform().lossyScale();
+    const Vec2 size{std::abs(r.size.x * s.x), std::abs(r.size.y * s.y)};
+    if (size.x <= 0 || size.y <= 0) return;
+    const Vec2 spriteSize = r.sprite->size.x > 0 && r.sprite->size.y > 0 ? r.sprite->size : size;
+    const float wanted = view.windowPixelsPerUnit() * size.x / spriteSize.x;
+    const AtlasSprite* a = ctx.atlas.Get(*r.sprite, wanted);
+    if (!a) return;
+    const float ox = r.textureOffset.x - std::floor(r.textureOffset.x);
+    const float oy = r.textureOffset.y - std::floor(r.textureOffset.y);
+    const Vec2 mn = Vec2(pos) - size * 0.5f;
+    // Pieces along one axis: [from, to) of the rectangle showing texture [t0, t1).
+    struct Piece {
+        float from, to, t0, t1;
+    };
+    const Piece xs[2] = {{0, 1 - ox, ox, 1}, {1 - ox, 1, 0, ox}};
+    const Piece ys[2] = {{0, 1 - oy, oy, 1}, {1 - oy, 1, 0, oy}};
+    for (const Piece& px : xs) {
+        if (px.to - px.from <= 1e-5f) continue;
+        for (const Piece& py : ys) {
+            if (py.to - py.from <= 1e-5f) continue;
+            const float wx0 = mn.x + size.x * px.from, wx1 = mn.x + size.x * px.to;
+            const float wy0 = mn.y + size.y * py.from, wy1 = mn.y + size.y * py.to;
+            const SDL_FPoint corners[4] = {view.ToWindow({wx0, wy1}), view.ToWindow({wx1, wy1}),
+                                           view.ToWindow({wx1, wy0}), view.ToWindow({wx0, wy0})};
+            // Texture v runs down the image, world y up: rectangle bottom is texture 1.
+            auto uvAt = [&](float u, float v) {
+                SDL_FPoint top = Lerp(a->uv[0], a->uv[1], u);
+                SDL_FPoint bottom = Lerp(a->uv[3], a->uv[2], u);
+                return Lerp(top, bottom, v);
+            };
+            const SDL_FPoint uv[4] = {uvAt(px.t0, 1 - py.t1), uvAt(px.t1, 1 - py.t1),
+                                      uvAt(px.t1, 1 - py.t0), uvAt(px.t0, 1 - py.t0)};
+            ctx.Quad(a->texture, corners, uv, r.color);
+        }
+    }
+}
+
+uint32_t Hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+const Sprite& ParticleSprite() {
+    static const Sprite s = [] {
+        Sprite p;
+        p.name = "particle";
+        SpriteShape c;
+        c.type = SpriteShapeType::Circle;
+        c.radius = 0.5f;
+        c.color = Color::white();
+        p.shapes.push_back(c);
+        p.size = {1, 1};
+        return p;
+    }();
+    return s;
+}
+
+// Only ages are simulated, so each particle's path comes from its birth time: it stays put
+// from frame to frame and differs from its neighbours.
+void DrawParticles(DrawContext& ctx, const View& view, const ParticleSystem& ps) {
+    if (ps.particleAges().empty()) return;
+    const Vec3 origin = ps.transform().position();
+    const float now = Time::time();
+    const float life = std::max(ps.startLifetime, 1e-3f);
+    const float size = std::max(ps.startSize, 0.01f);
+    const AtlasSprite* a = ctx.atlas.Get(ParticleSprite(), view.windowPixelsPerUnit() * size);
+    if (!a) return;
+    const uint32_t salt = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&ps) >> 4);
+    for (float age : ps.particleAges()) {
+        const uint32_t id = Hash(static_cast<uint32_t>(std::lround((now - age) * 1000)) ^ salt);
+        const float angle = static_cast<float>(id & 0xffff) / 65535.0f * 6.2831853f;
+        const float speed = size * (0.8f + static_cast<float>((id >> 16) & 0xff) / 255.0f * 1.6f);
+        const float k = std::clamp(age / life, 0.0f, 1.0f);
+        const Vec2 c{origin.x + std::cos(angle) * speed * age,
+                     origin.y + std::sin(angle) * speed * age + 0.3f * size * age};
+        const float half = size * (1 - 0.5f * k) * 0.5f;
+        const SDL_FPoint corners[4] = {
+            view.ToWindow({c.x - half, c.y + half}), view.ToWindow({c.x + half, c.y + half}),
+            view.ToWindow({c.x + half, c.y - half}), view.ToWindow({c.x - half, c.y - half})};
+        Color col = ps.startColor;
+        col.a *= 1 - k;
+        ctx.Quad(a->texture, corners, a->uv, col);
+    }
+}
+
+bool HasRendererNearby(const GameObject* go) {
+    return go->GetComponentInChildren<Renderer>() || go->GetComponentInParent<Renderer>();
+}
+
+}  // namespace
+
+int SortingLayerRank(const std::string& name) {
+    static const std::pair<const char*, int> kRanks[] = {
+        {"Background", -1}, {"Default", 0}, {"Foreground", 1}, {"Effect", 2}, {"UI", 3}};
+    for (const auto& [n, rank] : kRanks)
+        if (name == n) return rank;
+    return 0;
+}
+
+Color StandInColor(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (char c : WithoutClone(name)) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    // A hue from the name at one saturation and value, so stand-ins read alike.
+    const float hue = static_cast<float>(h % 360) / 60.0f;
+    const float x = 1 - std::abs(std::fmod(hue, 2.0f) - 1);
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+        case 0:
+            r = 1, g = x;
+            break;
+        case 1:
+            r = x, g = 1;
+            break;
+        case 2:
+            g = 1, b = x;
+            break;
+        case 3:
+            g = x, b = 1;
+            break;
+        case 4:
+            r = x, b = 1;
+            break;
+        default:
+            r = 1, b = x;
+            break;
+    }
+    auto shade = [](float v) { return 0.25f + 0.65f * v; };
+    return {shade(r), shade(g), shade(b), 1};
+}
+
+void DrawWorld(DrawContext& ctx, const Camera& camera) {
+    View view;
+    view.eye = Vec2(camera.transform().position());
+    view.unitPixels = 1 / camera.unitsPerPixel();
+    view.halfScreen = {ctx.letterbox.logicalWidth * 0.5f, ctx.letterbox.logicalHeight * 0.5f};
+    view.lb = &ctx.letterbox;
+
+    std::vector<Item> items;
+    size_t seq = 0;
+    for (Renderer* r : FindObjectsOfType<Renderer>()) {
+        ++seq;
+        if (!r->enabled()) continue;
+        const int rank = SortingLayerRank(r->sortingLayerName);
+        if (dynamic_cast<SpriteRenderer*>(r))
+            items.push_back({Item::Kind::Sprite, rank, r->sortingOrder, seq, r});
+        else if (dynamic_cast<BackgroundRenderer*>(r))
+            items.push_back({Item::Kind::Background, rank, r->sortingOrder, seq, r});
+    }
+    for (ParticleSystem* p : FindObjectsOfType<ParticleSystem>())
+        if (p->enabled() && p->particleCount() > 0)
+            items.push_back({Item::Kind::Particles, 0, 0, ++seq, p});
+    for (Collider2D* c : FindObjectsOfType<Collider2D>())
+        if (c->enabled() && !HasRendererNearby(c->gameObject()))
+            items.push_back({Item::Kind::Collider, 0, 0, ++seq, c});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+
+    for (const Item& it : items) {
+        switch (it.kind) {
+            case Item::Kind::Sprite:
+                DrawSprite(ctx, view, *static_cast<SpriteRenderer*>(it.c));
+                break;
+            case Item::Kind::Background:
+                DrawBackground(ctx, view, *static_cast<BackgroundRenderer*>(it.c));
+                break;
+            case Item::Kind::Particles:
+                DrawParticles(ctx, view, *static_cast<ParticleSystem*>(it.c));
+                break;
+            case Item::Kind::Collider: {
+                auto* c = static_cast<Collider2D*>(it.c);
+                Bounds b = c->bounds();
+                DrawStandIn(ctx, view, b.min(), b.max(), c->gameObject()->name(),
+                            StandInColor(c->gameObject()->name()));
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace vd::runtime::sdl
