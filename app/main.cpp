@@ -109,8 +109,7 @@ int Run(const LaunchOptions& o, const char* argv0) {
         window = sdl::WindowSession::Open(w, error);
         if (!window) {
             std::cerr << "valdrenne: cannot open a window (" << error
-                      << "); run with --headless to play without one
-";
+                      << "); run with --headless to play without one\n";
             PersistentStore::Close();
             return 1;
         }

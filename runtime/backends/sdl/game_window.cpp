@@ -1,14 +1,46 @@
 #include "runtime/backends/sdl/game_window.h"
 
+#include <cstdlib>
+
 #include "platform/device.h"
 #include "platform/input.h"
 #include "runtime/persistent_store.h"
 
 namespace vd::runtime::sdl {
 
+namespace {
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// SDL falls back to an invisible offscreen display when there is none: a game nobody can see
+// would run on forever. A driver chosen on purpose (tests) is taken as it is.
+bool NoDisplay(std::string& error) {
+    if (Set("SDL_VIDEODRIVER")) return false;
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        error = "no display: DISPLAY and WAYLAND_DISPLAY are not set";
+        return true;
+    }
+#endif
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& s, std::string& error) {
+    if (NoDisplay(error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!Set("SDL_VIDEODRIVER") && driver &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display to show a window on";
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");

@@ -16,12 +16,14 @@ std::string FontFolder() {
 }
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-    ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    // Counted by SDL2_ttf: every cache holds one reference to the library.
+    ready_ = TTF_Init() == 0;
     if (!ready_) std::cerr << "valdrenne: no text can be drawn: " << TTF_GetError() << '\n';
 }
 
 TextCache::~TextCache() {
     Clear();
+    if (ready_) TTF_Quit();
 }
 
 void TextCache::Clear() {

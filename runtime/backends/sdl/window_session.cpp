@@ -49,7 +49,7 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options,
     Screen::setSize(kLogicalWidth, kLogicalHeight);
 
     static const bool hooked = [] {
-        Engine::Get().afterFrame.push_back([] {
+        Engine::Get().hooks().afterFrame.push_back([] {
             if (WindowSession* a = ActiveSession()) a->AfterFrame();
         });
         return true;
@@ -61,6 +61,7 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options,
 
 WindowSession::~WindowSession() {
     if (ActiveSession() == this) ActiveSession() = nullptr;
+    if (!window_) return;  // never opened
     std::string error;
     if (options_.screenshot && !WriteScreenshot(*options_.screenshot, error))
         std::cerr << "valdrenne: cannot write the screenshot: " << error << '\n';
