@@ -106,6 +106,7 @@ int Run(const LaunchOptions& o, const char* argv0) {
         w.width = o.width;
         w.height = o.height;
         w.screenshot = o.screenshot;
+        w.mute = o.mute;
         window = sdl::WindowSession::Open(w, error);
         if (!window) {
             std::cerr << "valdrenne: cannot open a window (" << error

@@ -6,6 +6,7 @@
 
 #include "platform/device.h"
 #include "platform/render.h"
+#include "runtime/backends/sdl/audio/sdl_audio.h"
 #include "runtime/backends/sdl/focus_policy.h"
 #include "runtime/backends/sdl/frame_drawer.h"
 #include "runtime/backends/sdl/game_window.h"
@@ -43,8 +44,9 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options,
     session->window_ = GameWindow::Open(s, error);
     if (!session->window_) return nullptr;
     session->drawer_ = std::make_unique<FrameDrawer>(session->window_->renderer());
-    // Music muting joins the audio output once it exists; until then focus only pauses.
-    session->focus_ = std::make_unique<FocusPolicy>(nullptr);
+    // Without a device the game runs silent; the audio says so itself.
+    session->audio_ = StartAudio(options.mute);
+    session->focus_ = std::make_unique<FocusPolicy>(&SetFocusMute);
     session->window_->onFocus = [f = session->focus_.get()](bool on) { f->FocusChanged(on); };
     Screen::setSize(kLogicalWidth, kLogicalHeight);
 
@@ -61,6 +63,7 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options,
 
 WindowSession::~WindowSession() {
     if (ActiveSession() == this) ActiveSession() = nullptr;
+    if (audio_) StopAudio();
     if (!window_) return;  // never opened
     std::string error;
     if (options_.screenshot && !WriteScreenshot(*options_.screenshot, error))
@@ -72,6 +75,7 @@ WindowSession::~WindowSession() {
 
 // Input read after the frame is the next frame's, as the frame order samples it first.
 void WindowSession::AfterFrame() {
+    if (audio_) SyncAudio();
     drawer_->Draw();
     window_->Present();
     window_->PumpEvents(drawer_->letterbox());

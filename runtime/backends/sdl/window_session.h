@@ -19,6 +19,7 @@ struct WindowOptions {
     std::optional<bool> fullscreen;    // overrides the remembered state
     std::optional<int> width, height;  // overrides the remembered size
     std::optional<std::string> screenshot;
+    bool mute = false;  // no music or effects (the outputs still run)
 };
 
 class WindowSession {
@@ -44,6 +45,7 @@ class WindowSession {
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<FrameDrawer> drawer_;
     std::unique_ptr<FocusPolicy> focus_;
+    bool audio_ = false;
 };
 
 }  // namespace vd::runtime::sdl
