@@ -364,41 +364,40 @@ bool PhysicsWorld::SyncOne(QuickCheck& q) {
     return changed;
 }
 
-void PhysicsWorld::MarkMoved() {
+template <class Visit>
+void PhysicsWorld::ForEachMoved(Visit&& visit) {
     for (const GameObject* g : MovedObjects::List()) {
         if (!g) continue;
+        // Depth first, parents before children: a body moves before the colliders on it.
         walk_.assign(1, g);
         while (!walk_.empty()) {
             const GameObject* o = walk_.back();
             walk_.pop_back();
-            if (auto it = collidersOn_.find(o); it != collidersOn_.end())
-                for (ColliderState* cs : it->second) checks_[cs->check].dirty = true;
-            for (const auto& child : o->children()) walk_.push_back(child.get());
-        }
-    }
-    MovedObjects::Clear();
-}
-
-void PhysicsWorld::SyncMoved() {
-    bool anyBody = false;
-    for (const GameObject* g : MovedObjects::List()) {
-        if (!g) continue;
-        // Parents before children: a body moves before the colliders riding on it.
-        walk_.assign(1, g);
-        while (!walk_.empty()) {
-            const GameObject* o = walk_.back();
-            walk_.pop_back();
-            if (auto b = bodyOf_.find(o); b != bodyOf_.end()) {
-                SyncBody(*b->second);
-                anyBody = true;
-            }
-            if (auto it = collidersOn_.find(o); it != collidersOn_.end())
-                for (ColliderState* cs : it->second) SyncOne(checks_[cs->check]);
+            visit(o);
             const auto& children = o->children();
             for (auto c = children.rbegin(); c != children.rend(); ++c) walk_.push_back(c->get());
         }
     }
     MovedObjects::Clear();
+}
+
+void PhysicsWorld::MarkMoved() {
+    ForEachMoved([this](const GameObject* o) {
+        if (auto it = collidersOn_.find(o); it != collidersOn_.end())
+            for (ColliderState* cs : it->second) checks_[cs->check].dirty = true;
+    });
+}
+
+void PhysicsWorld::SyncMoved() {
+    bool anyBody = false;
+    ForEachMoved([this, &anyBody](const GameObject* o) {
+        if (auto b = bodyOf_.find(o); b != bodyOf_.end()) {
+            SyncBody(*b->second);
+            anyBody = true;
+        }
+        if (auto it = collidersOn_.find(o); it != collidersOn_.end())
+            for (ColliderState* cs : it->second) SyncOne(checks_[cs->check]);
+    });
     if (anyBody)
         for (auto& bs : bodies_)
             if (bs->massDirty) UpdateMass(*bs);

@@ -64,6 +64,9 @@ class PhysicsWorld {
     void MakeWorld();
     void UpdateMass(BodyState& bs);
     bool SyncBody(BodyState& bs);
+    // Visits every moved object and everything below it, then forgets the moves.
+    template <class Visit>
+    void ForEachMoved(Visit&& visit);
     // Marks the colliders of moved objects (and of everything below them) for a pose check.
     void MarkMoved();
     // Syncs the bodies and colliders of moved objects only.
