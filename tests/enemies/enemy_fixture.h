@@ -8,7 +8,9 @@
 
 #include "core/floating_text_link.h"
 #include "core/game_manager.h"
+#include "core/sound_manager.h"
 #include "core/spawn_system_helper.h"
+#include "enemies/controller_2d.h"
 #include "enemies/smart_enemy_grounded.h"
 #include "platform/animator.h"
 #include "runtime/data/data_source.h"
@@ -51,8 +53,14 @@ class EnemyTest : public GameTest {
                 {"name": "isFreezing", "type": "bool"}, {"name": "isPoisoning", "type": "bool"},
                 {"name": "hit", "type": "bool"}, {"name": "hit", "type": "trigger"},
                 {"name": "isDead", "type": "bool"}, {"name": "speed", "type": "float"}],
-            "states": [{"name": "Idle", "loop": true}, {"name": "Die", "clip": "Die", "length": 1}]
+            "states": [
+                {"name": "Idle", "loop": true},
+                {"name": "Hit", "length": 0.3,
+                 "transitions": [{"to": "Idle", "exitTime": 1}]},
+                {"name": "Die", "clip": "Die", "length": 1}],
+            "anyState": [{"to": "Hit", "conditions": [{"param": "hit", "mode": "trigger"}]}]
         })");
+        GameObject::Create("SoundManager")->AddComponent<SoundManager>();
         Frames(1);
         gm->StartGame();
     }
@@ -72,6 +80,47 @@ class EnemyTest : public GameTest {
         Frames(1);
         return e;
     }
+    // A walking enemy with its box and ray-cast controller over the ground of Ground().
+    SmartEnemyGrounded* MakeWalker(Vec2 at, bool facingRight = false,
+                                   const std::string& name = "[Enemy] E1(Clone)") {
+        GameObject* go = GameObject::Create(name);
+        go->setLayer(kEnemyLayer);
+        go->transform().setPosition(Vec3(at));
+        if (facingRight) go->transform().setEulerAngles({0, 180, 0});
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->size = {0.8f, 1.6f};
+        box->isTrigger = true;
+        auto* mover = go->AddComponent<Controller2D>();
+        mover->collisionMask.value = 1 << kGroundLayer;
+        auto* animator = go->AddComponent<Animator>();
+        animator->runtimeAnimatorController = controller;
+        auto* e = go->AddComponent<SmartEnemyGrounded>();
+        e->health = 1000;
+        Frames(1);
+        return e;
+    }
+    // Flat ground with its top at y = 0.
+    static BoxCollider2D* Ground(float width = 60) {
+        GameObject* go = GameObject::Create("Ground");
+        go->setLayer(kGroundLayer);
+        go->transform().setPosition({0, -0.5f, 0});
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->size = {width, 1};
+        return box;
+    }
+    // A clip that traces under its own name when played.
+    static AudioClipRef Clip(const std::string& name) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = name;
+        return c;
+    }
+
+    static constexpr int kGroundLayer = 8;
+    static constexpr int kEnemyLayer = 9;
+    static constexpr int kBodyPartLayer = 10;
+    static constexpr int kFortressLayer = 11;
+    static constexpr int kShotLayer = 12;
+
     // A pooled effect template with `copies` copies; count its active copies with Active.
     GameObject* PooledEffect(const std::string& name, int copies = 5) {
         effects_.push_back(std::make_unique<GameObject>(name));
