@@ -41,7 +41,9 @@ void LoadAll(benchmark::State& state, const std::string& dir) {
     const std::vector<std::string> names = SpriteNames(dir);
     long long pixels = 0;
     for (auto _ : state) {
+        // Cold, as at launch: nothing loaded or parsed yet.
         Assets::Clear();
+        ForgetSvgDocuments();
         AtlasPacker packer(2048, 2048, 1);
         for (const std::string& name : names) {
             auto sprite = Assets::Get<Sprite>(name, error);
@@ -68,11 +70,13 @@ void BM_RasterizeGameSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_RasterizeGameSprites)->Unit(benchmark::kMillisecond);
 
-// A character in the house style: 30 outlined curved shapes on a 200 x 240 canvas.
-std::string CharacterSvg(int seed) {
-    std::string svg =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="240" viewBox="0 0 200 240">)";
-    for (int i = 0; i < 30; ++i) {
+// Art in the house style: `shapes` outlined curved shapes, `width` SVG pixels wide and 1.2
+// times as high (a whole character has about 30 shapes, a skeleton part a few).
+std::string ArtSvg(int seed, int shapes, int width) {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + std::to_string(width) +
+                      "\" height=\"" + std::to_string(width * 6 / 5) +
+                      R"(" viewBox="0 0 200 240">)";
+    for (int i = 0; i < shapes; ++i) {
         const int x = 20 + (seed * 31 + i * 47) % 150, y = 20 + (seed * 17 + i * 29) % 190;
         const int r = 10 + (i * 13) % 30;
         svg += "<path d=\"M" + std::to_string(x) + " " + std::to_string(y) + " c " +
@@ -87,6 +91,8 @@ std::string CharacterSvg(int seed) {
 
 void BM_RasterizeSceneOfSvgArt(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    const int shapes = static_cast<int>(state.range(1));
+    const int width = static_cast<int>(state.range(2));
     std::string dir = (std::filesystem::temp_directory_path() / "vd_raster_XXXXXX").string();
     if (!mkdtemp(dir.data())) {
         state.SkipWithError("cannot make a temporary folder");
@@ -95,12 +101,18 @@ void BM_RasterizeSceneOfSvgArt(benchmark::State& state) {
     std::filesystem::create_directories(dir + "/sprites");
     std::ofstream(dir + "/scenes.json") << "{}";
     for (int i = 0; i < count; ++i)
-        std::ofstream(dir + "/sprites/art" + std::to_string(i) + ".svg") << CharacterSvg(i);
+        std::ofstream(dir + "/sprites/art" + std::to_string(i) + ".svg")
+            << ArtSvg(i, shapes, width);
     LoadAll(state, dir);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_RasterizeSceneOfSvgArt)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+// 60 whole characters 2 units wide, or a battle's skeletons as 200 parts of 4 shapes.
+BENCHMARK(BM_RasterizeSceneOfSvgArt)
+    ->ArgNames({"sprites", "shapes", "width"})
+    ->Args({60, 30, 200})
+    ->Args({200, 4, 80})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vd::runtime

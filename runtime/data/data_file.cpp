@@ -8,10 +8,13 @@
 
 namespace vd::runtime {
 
-bool ReadDataFile(const std::string& file, std::string& bytes, std::string& error) {
+std::string DataFilePath(const std::string& file) {
     const std::string& dir = DataDir();
-    const std::string path = dir.empty() ? file : (std::filesystem::path(dir) / file).string();
-    std::ifstream in(path, std::ios::binary);
+    return dir.empty() ? file : (std::filesystem::path(dir) / file).string();
+}
+
+bool ReadDataFile(const std::string& file, std::string& bytes, std::string& error) {
+    std::ifstream in(DataFilePath(file), std::ios::binary);
     if (!in) {
         error = file + ": cannot open the file";
         return false;

@@ -64,10 +64,10 @@ bool InDataFolder(const std::string& file) {
 // An SVG without a given size takes its own: SVG pixels / pixelsPerUnit.
 bool SizeFromSvg(Sprite& sprite, std::string& error) {
     if (sprite.size != Vec2{} || !IsSvgImage(sprite.image)) return true;
-    SvgDocument svg;
-    if (!OpenSvg("sprites/" + sprite.image, svg, error)) return false;
-    sprite.size = {static_cast<float>(svg.width / sprite.pixelsPerUnit),
-                   static_cast<float>(svg.height / sprite.pixelsPerUnit)};
+    std::shared_ptr<const SvgDocument> svg = OpenSvg("sprites/" + sprite.image, error);
+    if (!svg) return false;
+    sprite.size = {static_cast<float>(svg->width / sprite.pixelsPerUnit),
+                   static_cast<float>(svg->height / sprite.pixelsPerUnit)};
     return true;
 }
 

@@ -152,17 +152,17 @@ bool RasterizeScaled(const Sprite& sprite, const std::string& what, double w, do
 
 bool RasterizeSvg(const Sprite& sprite, double scale, RasterImage& out, std::string& error) {
     const std::string file = "sprites/" + sprite.image;
-    SvgDocument svg;
-    if (!OpenSvg(file, svg, error)) return false;
+    std::shared_ptr<const SvgDocument> svg = OpenSvg(file, error);
+    if (!svg) return false;
     auto paint = [&](cairo_t* cr, double width, double height, std::string& err) {
         const RsvgRectangle viewport{0, 0, width, height};
         GError* why = nullptr;
-        if (rsvg_handle_render_document(svg.handle.get(), cr, &viewport, &why)) return true;
+        if (rsvg_handle_render_document(svg->handle.get(), cr, &viewport, &why)) return true;
         err = file + ": cannot draw the SVG (" + (why ? why->message : "no reason given") + ")";
         if (why) g_error_free(why);
         return false;
     };
-    return RasterizeScaled(sprite, file, svg.width, svg.height, scale, paint, out, error);
+    return RasterizeScaled(sprite, file, svg->width, svg->height, scale, paint, out, error);
 }
 
 bool RasterizePng(const Sprite& sprite, double scale, RasterImage& out, std::string& error) {

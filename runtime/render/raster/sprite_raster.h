@@ -25,6 +25,10 @@ constexpr int kMaxRasterSide = 8192;
 bool RasterizeSprite(const Sprite& sprite, float pixelsPerUnit, RasterImage& out,
                      std::string& error);
 
+// Drops the SVG parses kept between loading sprites and drawing them (also done on
+// Engine::Reset).
+void ForgetSvgDocuments();
+
 // Writes an image as a PNG file at `path` (a file path, not in the data folder).
 bool WritePng(const RasterImage& image, const std::string& path, std::string& error);
 

@@ -20,8 +20,9 @@ struct SvgDocument {
     double height = 0;
 };
 
-// Reads and parses `file` (relative to the data folder); on failure false, and `error`
-// names the file and says what is wrong.
-bool OpenSvg(const std::string& file, SvgDocument& out, std::string& error);
+// The parsed `file` (relative to the data folder); on failure nullptr, and `error` names the
+// file and says what is wrong. Recent parses are kept while their file is unchanged, so that
+// loading a sprite and drawing it parse it once.
+std::shared_ptr<const SvgDocument> OpenSvg(const std::string& file, std::string& error);
 
 }  // namespace vd::runtime

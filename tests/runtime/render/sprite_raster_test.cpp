@@ -204,6 +204,20 @@ TEST_F(SpriteFileRasterTest, SvgSpritesTakeSizeAndPivotFromTheFileOrTheirJson) {
     EXPECT_EQ(At(im, 99, 49), 0xff00ff00u);
 }
 
+TEST_F(SpriteFileRasterTest, AnEditedSvgIsReadAgain) {
+    Sprite sprite;
+    sprite.name = "edited";
+    sprite.image = "edited.svg";
+    RasterImage im;
+    std::string error;
+    for (int width : {40, 640, 8}) {
+        data_.Write("sprites/edited.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" +
+                                              std::to_string(width) + R"(" height="10"/>)");
+        ASSERT_TRUE(RasterizeSprite(sprite, 100, im, error)) << error;
+        EXPECT_EQ(im.width, width);
+    }
+}
+
 TEST_F(SpriteFileRasterTest, PngSpritesRoundTripAndScale) {
     Sprite ball;
     ball.name = "ball";
