@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/reflect.h"
 #include "runtime/backends/headless/driver.h"
@@ -17,8 +18,10 @@
 #include "runtime/backends/headless/trace_printer.h"
 #include "runtime/backends/sdl/window_session.h"
 #include "runtime/data/data_source.h"
+#include "runtime/deployment_settings.h"
 #include "runtime/engine.h"
 #include "runtime/persistent_store.h"
+#include "runtime/url_opener.h"
 
 namespace {
 
@@ -93,11 +96,21 @@ int Run(const LaunchOptions& o, const char* argv0) {
         return 1;
     }
 
+    // The game runs without its deployment's links and identifiers, so a broken settings
+    // file is reported and play goes on.
+    if (!LoadDeploymentSettings(dataDir, error)) std::cerr << "valdrenne: " << error << '\n';
+    if (!o.headless) Device::setUrlOpener(OpenWithDesktopOpener);
+
     std::optional<TracePrinter> printer;
     if (o.trace) printer.emplace(std::cout);
+    const std::string storePath = o.save ? *o.save : PersistentStore::DefaultPath();
     // A save that cannot be used safely stops the game before it changes anything; the store
     // has said why.
-    if (!PersistentStore::Open(o.save ? *o.save : PersistentStore::DefaultPath())) return 1;
+    if (!PersistentStore::Open(storePath)) return 1;
+    // The analytics log lives in the user data folder, beside the store.
+    if (!storePath.empty())
+        AnalyticsLog::SetLogFile(
+            (std::filesystem::path(storePath).parent_path() / "analytics.jsonl").string());
     std::unique_ptr<sdl::WindowSession> window;
     if (!o.headless) {
         sdl::WindowOptions w;

@@ -356,6 +356,19 @@ VD_REGISTER_COMPONENT(MenuManager, Behaviour) {
     b.op("LoadHomeMenuScene", &C::LoadHomeMenuScene);
     b.op("RestarLevel", &C::RestarLevel);
     b.op("LoadNextLevel", &C::LoadNextLevel);
+    b.op("BuyPotion", &C::BuyPotion);
+    b.op("BuyPotionLifeSteal2x", &C::BuyPotionLifeSteal2x);
+    b.op("BuyPotionLifeSteal4x", &C::BuyPotionLifeSteal4x);
+    b.op("BuyPotionDamage", &C::BuyPotionDamage);
+    b.op("BuyIncreasesWeapons", &C::BuyIncreasesWeapons);
+    b.op("BuyIncreasesBigBall", &C::BuyIncreasesBigBall);
+    b.op("BuyIncreasesFire", &C::BuyIncreasesFire);
+    b.op("BuyIncreasesDamage", &C::BuyIncreasesDamage);
+    b.op("BuyPotionDamage2", &C::BuyPotionDamage2);
+    b.op("BuyPotionDamage3", &C::BuyPotionDamage3);
+    b.op("BuyIncreasesArcher", &C::BuyIncreasesArcher);
+    b.op("BuyIncreasesCannon", &C::BuyIncreasesCannon);
+    b.op("BuyIncreasesPoison", &C::BuyIncreasesPoison);
     DeclareListenerOps(b);
 }
 

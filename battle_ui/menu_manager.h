@@ -98,6 +98,22 @@ class MenuManager : public Behaviour, public IListener, public IBattleHud {
     void RestarLevel();
     void LoadNextLevel();
 
+    // In-battle purchases for saved coins. A potion resumes the game and hides its panel; an
+    // increase is bought for good and its button `obj` turns to "DONE".
+    void BuyPotion(int value);
+    void BuyPotionLifeSteal2x();
+    void BuyPotionLifeSteal4x();
+    void BuyPotionDamage();
+    void BuyIncreasesWeapons(GameObject* obj);
+    void BuyIncreasesBigBall(GameObject* obj);
+    void BuyIncreasesFire(GameObject* obj);
+    void BuyIncreasesDamage(GameObject* obj);
+    void BuyPotionDamage2();
+    void BuyPotionDamage3();
+    void BuyIncreasesArcher(GameObject* obj);
+    void BuyIncreasesCannon(GameObject* obj);
+    void BuyIncreasesPoison(GameObject* obj);
+
     void IPlay() override {}
     // Shows the victory panel after a delay.
     void ISuccess() override;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vd {
@@ -17,9 +18,12 @@ const std::string& language();
 void setLanguage(const std::string& name);
 int targetFrameRate();
 void setTargetFrameRate(int fps);
-// Opens an http or https address in the browser (no shell); other schemes are refused.
-// Returns whether it was accepted.
+// Opens an http or https address in the browser (no shell); anything else, the empty
+// address included, is refused and reported on standard error. Returns whether it was accepted.
 bool OpenURL(const std::string& address);
+// Sets what opens accepted addresses (the window build's desktop opener); none by default,
+// so headless runs only trace them.
+void setUrlOpener(std::function<bool(const std::string& address)> opener);
 // Asks the game to quit at the end of the frame.
 void Quit();
 bool quitRequested();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <limits>
 #include <random>
 
@@ -17,6 +18,7 @@ struct DeviceState {
     RuntimePlatform platform = RuntimePlatform::Desktop;
     std::string language = "English";
     int targetFrameRate = 60;
+    std::function<bool(const std::string&)> urlOpener;
     // Seed 0 by default, so that headless runs repeat bit for bit.
     std::mt19937_64 rng{0};
 };
@@ -80,11 +82,22 @@ void setTargetFrameRate(int fps) {
 }
 
 bool OpenURL(const std::string& address) {
-    if (!isWebAddress(address)) return false;
+    if (!isWebAddress(address)) {
+        // The address itself is not echoed: it may come from a deployment's settings.
+        std::fprintf(stderr, "Valdrenne: refused to open %s\n",
+                     address.empty() ? "an empty address" : "an address that is not http or https");
+        return false;
+    }
     Trace::Emit("url", Value::Object().set("address", address));
-    // Headless for now. A desktop build would hand the address to xdg-open through
-    // posix_spawnp with an argument vector, never through a shell.
+    if (state().urlOpener && !state().urlOpener(address)) {
+        std::fprintf(stderr, "Valdrenne: the desktop's opener could not be started\n");
+        return false;
+    }
     return true;
+}
+
+void setUrlOpener(std::function<bool(const std::string&)> opener) {
+    state().urlOpener = std::move(opener);
 }
 
 void Quit() {

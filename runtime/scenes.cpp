@@ -15,6 +15,7 @@ struct Scenes::PendingSwitch {
     std::string name;
     std::shared_ptr<AsyncOperation> op;
     std::unique_ptr<SceneBuild> build;
+    bool built = false;
 };
 
 Scenes::Scenes() = default;
@@ -84,13 +85,17 @@ void Scenes::ProcessRequest() {
     PendingSwitch& req = *request_;
     const bool async = static_cast<bool>(req.op);
     if (req.build) {
-        if (async) {
+        if (async && !req.built) {
             // One slice of loading per frame, so progress bars move.
             const bool more = req.build->Step();
             // In double, so that progress / 0.9 gives the share back (0.75, not 0.7499).
             req.op->progress_ = static_cast<float>(0.9 * std::min(1.0f, req.build->Progress()));
             if (more) return;
-        } else {
+            // The loading routine sees the full bar for one frame before the switch.
+            req.built = true;
+            req.op->progress_ = 0.9f;
+            return;
+        } else if (!async) {
             while (req.build->Step()) {
             }
         }

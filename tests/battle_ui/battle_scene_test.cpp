@@ -15,6 +15,7 @@
 #include "core/sound_manager.h"
 #include "core/spawn_system_helper.h"
 #include "core/the_fortrest.h"
+#include "meta/main_menu_home_scene.h"
 #include "platform/scene.h"
 #include "runtime/data/assets.h"
 #include "runtime/data/data_source.h"
@@ -117,16 +118,21 @@ TEST_F(BattleSceneTest, LevelDataInTheSceneMatchesTheTemplate) {
     EXPECT_TRUE(*copy == *setup);
 }
 
-TEST_F(BattleSceneTest, HomeStandInStartsTheLevelBeingPlayed) {
+TEST_F(BattleSceneTest, HomeLevelButtonStartsItsLevel) {
+    GlobalValue::LevelPass(3);
     SceneManager::LoadScene("Menu");
     Frames(1);
     ASSERT_EQ(SceneManager::ActiveSceneName(), "Menu");
-    GameObject* play = GameObject::Find("ButtonPlay");
-    ASSERT_NE(play, nullptr);
-    GlobalValue::levelPlaying = 4;
-    play->GetComponent<Button>()->Click();
-    Frames(1);
+    GameObject* level = GameObject::Find("Canvas/MapUI/BlockLevel/World1/Level4");
+    ASSERT_EQ(level, nullptr) << "the map is closed";
+    MainMenuHomeScene::Instance->OpenMap(true);
+    Frames(2);
+    level = GameObject::Find("Canvas/MapUI/BlockLevel/World1/Level4");
+    ASSERT_NE(level, nullptr);
+    level->GetComponent<Button>()->Click();
+    for (int i = 0; i < 600 && SceneManager::ActiveSceneName() != "4"; ++i) Frames(1);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "4");
+    EXPECT_EQ(GlobalValue::levelPlaying, 4);
     EXPECT_TRUE(MenuManager::Instance);
 }
 

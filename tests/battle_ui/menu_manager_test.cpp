@@ -44,7 +44,12 @@ class HeldLoad final : public runtime::SceneBuild {
         : name_(std::move(name)), share_(share), release_(release) {}
     bool Step() override { return !*release_; }
     float Progress() const override { return *share_; }
-    std::unique_ptr<Scene> Take(std::string&) override { return std::make_unique<Scene>(name_); }
+    std::unique_ptr<Scene> Take(std::string&) override {
+        if (onTake) onTake();
+        return std::make_unique<Scene>(name_);
+    }
+    // Runs just before the loaded scene replaces the old one.
+    std::function<void()> onTake;
 
   private:
     std::string name_;
@@ -285,28 +290,36 @@ TEST_F(MenuManagerTest, NextLevelGoesHomeFromTheLastLevel) {
     }
 }
 
-TEST_F(MenuManagerTest, LoadingLabelFollowsTheReportedProgress) {
+TEST_F(MenuManagerTest, LoadingLabelFollowsTheReportedProgressUpTo100) {
     float share = 0;
     bool release = false;
+    std::string labelAtSwitch;
+    MenuManager* m = nullptr;
     Engine::Get().setSceneSource([&](const std::string& name, std::string&) {
-        return std::unique_ptr<runtime::SceneBuild>(new HeldLoad(name, &share, &release));
+        auto load = std::make_unique<HeldLoad>(name, &share, &release);
+        load->onTake = [&] { labelAtSwitch = m->progressText->text; };
+        return std::unique_ptr<runtime::SceneBuild>(std::move(load));
     });
-    MenuManager* m = Playing();
+    m = Playing();
     m->Pause();
     m->RestarLevel();
     EXPECT_TRUE(Shown(m->LoadingUI));
     EXPECT_EQ(m->progressText->text, "0%");
     // The loader reports 0.9 x the share of its work done.
-    for (auto [work, label] :
-         {std::pair{0.5f, "50%"}, std::pair{0.75f, "75%"}, std::pair{1.0f, "100%"}}) {
+    for (auto [work, label] : {std::pair{0.5f, "50%"}, std::pair{0.75f, "75%"}}) {
         share = work;
         Frames(2);
         EXPECT_EQ(m->progressText->text, label);
         EXPECT_FLOAT_EQ(m->slider->value(), work);
     }
+    // The last slice of work ends the load: the full bar still shows for a frame.
     const size_t switches = trace.Named("scene").size();
+    share = 1;
     release = true;
     Frames(1);
+    EXPECT_EQ(trace.Named("scene").size(), switches);
+    Frames(1);
+    EXPECT_EQ(labelAtSwitch, "100%");
     EXPECT_EQ(trace.Named("scene").size(), switches + 1);
     EXPECT_FALSE(MenuManager::Instance) << "the battle was replaced";
     EXPECT_EQ(Time::timeScale(), 1.0f) << "leaving the paused battle resumes time";

@@ -1,6 +1,7 @@
 // A clean runtime and clean process-wide game values for each test of game code.
 #pragma once
 
+#include "core/back_key.h"
 #include "core/global_value.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -23,6 +24,7 @@ class GameTest : public RuntimeTest {
         GlobalValue::levelPlaying = 1;
         GlobalValue::finishGameAtLevel = 70;
         GlobalValue::isFirstOpenMainMenu = true;
+        BackKey::Reset();
     }
 };
 
