@@ -20,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ using vd::runtime::PersistentStore;
 
 std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 void WriteBytes(const fs::path& p, const std::string& bytes) {
@@ -454,9 +457,10 @@ TEST_F(PersistentStoreTest, SavesThatAreNotUsableFilesAreRefusedAndLeftAlone) {
          "store.dat is not a regular file"},
         {"a 20 MiB save",
          [](const fs::path& main, const fs::path&) {
-             WriteBytes(main, "VALDRENNE-STORE 1\n" + std::string(20u << 20, 'x'));
+             WriteBytes(main, "VALDRENNE-STORE 1\n");
+             fs::resize_file(main, 20u << 20);
          },
-         "store.dat is 20971538 bytes, more than a save can be (16777216 bytes)"},
+         "store.dat is 20971520 bytes, more than a save can be (16777216 bytes)"},
         {"a damaged save whose backup is a folder",
          [](const fs::path& main, const fs::path& backup) {
              WriteBytes(main, "damaged");
