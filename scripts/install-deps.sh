@@ -8,6 +8,7 @@ packages=(
   librsvg2-dev libcairo2-dev
   libbox2d-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core python3
   # The window test runs the game on a virtual display.
   xvfb xauth
