@@ -26,6 +26,7 @@ class Value {
     Value(std::string s) : v_(std::move(s)) {}
     Value(Array a) : v_(std::make_shared<Array>(std::move(a))) {}
     Value(Members m) : v_(std::make_shared<Members>(std::move(m))) {}
+    // Copies share nested arrays and objects until one of them changes.
     Value(const Value&) = default;
     Value(Value&&) noexcept = default;
     Value& operator=(const Value&) = default;
