@@ -176,9 +176,16 @@ void DrawParticles(DrawContext& ctx, const View& view, const ParticleSystem& ps)
     const float size = std::max(ps.startSize, 0.01f);
     const AtlasSprite* a = ctx.atlas.Get(ParticleSprite(), view.windowPixelsPerUnit() * size);
     if (!a) return;
-    const uint32_t salt = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&ps) >> 4);
-    for (float age : ps.particleAges()) {
-        const uint32_t id = Hash(static_cast<uint32_t>(std::lround((now - age) * 1000)) ^ salt);
+    // Steady from run to run (no addresses), so that a drawn frame can be compared.
+    uint32_t salt = 2166136261u;
+    for (char ch : ps.gameObject()->name()) salt = (salt ^ static_cast<uint8_t>(ch)) * 16777619u;
+    const std::vector<float>& ages = ps.particleAges();
+    int sameBirth = 0;  // a burst's particles share a birth time: their rank tells them apart
+    for (size_t i = 0; i < ages.size(); ++i) {
+        const float age = ages[i];
+        sameBirth = i > 0 && ages[i - 1] == age ? sameBirth + 1 : 0;
+        const uint32_t birth = static_cast<uint32_t>(std::lround((now - age) * 1000));
+        const uint32_t id = Hash(birth ^ salt ^ Hash(static_cast<uint32_t>(sameBirth) + 1));
         const float angle = static_cast<float>(id & 0xffff) / 65535.0f * 6.2831853f;
         const float speed = size * (0.8f + static_cast<float>((id >> 16) & 0xff) / 255.0f * 1.6f);
         const float k = std::clamp(age / life, 0.0f, 1.0f);

@@ -1,0 +1,183 @@
+// The backend draws a small scene into a software surface that matches a kept reference image.
+//
+// After a deliberate change of the look, regenerate the reference with
+//   VALDRENNE_UPDATE_REFERENCE=1 build/valdrenne_runtime_tests --gtest_filter='FrameDrawer*'
+// and look at the new tests/runtime/backends/sdl/reference/small_scene.bmp before committing.
+#include "runtime/backends/sdl/frame_drawer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace vd::runtime::sdl {
+namespace {
+
+constexpr int kWidth = 480, kHeight = 270;
+
+std::string ReferencePath() {
+    return std::string(VALDRENNE_SOURCE_DIR) +
+           "/tests/runtime/backends/sdl/reference/small_scene.bmp";
+}
+
+SpriteShape Shape(SpriteShapeType type, Color c) {
+    SpriteShape s;
+    s.type = type;
+    s.color = c;
+    return s;
+}
+
+// A house of three shapes, and an arrow that shows which way it points.
+SpriteRef House() {
+    auto s = std::make_shared<Sprite>();
+    s->name = "house";
+    SpriteShape wall = Shape(SpriteShapeType::Rect, {0.8f, 0.7f, 0.5f, 1});
+    wall.center = {0, -0.25f};
+    wall.size = {1, 0.5f};
+    SpriteShape roof = Shape(SpriteShapeType::Polygon, {0.7f, 0.2f, 0.15f, 1});
+    roof.points = {{-0.6f, 0}, {0.6f, 0}, {0, 0.5f}};
+    SpriteShape sun = Shape(SpriteShapeType::Circle, {1, 0.85f, 0.2f, 1});
+    sun.center = {0.45f, 0.45f};
+    sun.radius = 0.15f;
+    s->shapes = {wall, roof, sun};
+    s->size = {1.2f, 1};
+    return s;
+}
+
+SpriteRef Arrow() {
+    auto s = std::make_shared<Sprite>();
+    s->name = "arrow";
+    SpriteShape a = Shape(SpriteShapeType::Polygon, {0.95f, 0.95f, 0.95f, 1});
+    a.points = {{-0.5f, -0.1f}, {0.2f, -0.1f}, {0.2f, -0.25f}, {0.5f, 0},
+                {0.2f, 0.25f},  {0.2f, 0.1f},  {-0.5f, 0.1f}};
+    s->shapes = {a};
+    s->size = {1, 0.5f};
+    return s;
+}
+
+class FrameDrawerTest : public test::RuntimeTest {
+  protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        Screen::setSize(1920, 1080);
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->setTag("MainCamera");
+        cam->transform().setPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->backgroundColor = {0.2f, 0.3f, 0.45f, 1};
+
+        auto* house = GameObject::Create("House")->AddComponent<SpriteRenderer>();
+        house->sprite = House();
+        house->transform().setPosition({-4, 0.5f, 0});
+        house->transform().setLocalScale({3, 3, 1});
+
+        // Turned 45 degrees clockwise and flipped: the arrow must point up and to the left.
+        auto* arrow = GameObject::Create("Arrow")->AddComponent<SpriteRenderer>();
+        arrow->sprite = Arrow();
+        arrow->flipX = true;
+        arrow->color = {1, 0.5f, 0.2f, 1};
+        arrow->transform().setPosition({3, 1, 0});
+        arrow->transform().setEulerAngles({0, 0, -45});
+        arrow->transform().setLocalScale({3, 3, 1});
+
+        GameObject* fx = GameObject::Create("Sparks");
+        fx->SetActive(false);
+        auto* ps = fx->AddComponent<ParticleSystem>();
+        ps->burstCount = 8;
+        ps->emissionRate = 0;
+        ps->loop = false;
+        ps->startLifetime = 2;
+        ps->startSize = 0.6f;
+        ps->startColor = {0.6f, 1, 0.4f, 1};
+        fx->transform().setPosition({0, -2.5f, 0});
+        fx->SetActive(true);
+
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto* bar = GameObject::Create("Gauge", &canvas->transform());
+        auto* rt = bar->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 1};
+        rt->anchoredPosition = {480, -90};
+        rt->sizeDelta = {800, 100};
+        auto* img = bar->AddComponent<Image>();
+        img->imageType = ImageType::Filled;
+        img->fillAmount = 0.5f;
+        img->color = {0.3f, 0.8f, 0.3f, 1};
+        auto* label = GameObject::Create("Label", &canvas->transform());
+        auto* lrt = label->AddComponent<RectTransform>();
+        lrt->anchorMin = lrt->anchorMax = {1, 1};
+        lrt->anchoredPosition = {-400, -80};
+        lrt->sizeDelta = {700, 120};
+        auto* text = label->AddComponent<Text>();
+        text->text = "Wave 3";
+        text->fontSize = 90;
+        text->color = {1, 0.9f, 0.3f, 1};
+        Frames(30);  // the sparks spread out
+    }
+
+    // Draws the scene into a new software surface.
+    static SDL_Surface* Draw() {
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        {
+            FrameDrawer drawer(r);
+            drawer.Draw();
+        }
+        SDL_DestroyRenderer(r);
+        return s;
+    }
+};
+
+// Share of pixels that differ by more than `tolerance` in some channel.
+double DifferingShare(SDL_Surface* a, SDL_Surface* b, int tolerance) {
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            auto* pa = static_cast<Uint8*>(a->pixels) + y * a->pitch + x * 4;
+            auto* pb = static_cast<Uint8*>(b->pixels) + y * b->pitch + x * 4;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(pa[c] - pb[c]) > tolerance) {
+                    ++differing;
+                    break;
+                }
+        }
+    return static_cast<double>(differing) / (a->w * a->h);
+}
+
+TEST_F(FrameDrawerTest, SmallSceneMatchesTheReferenceImage) {
+    SDL_Surface* drawn = Draw();
+    ASSERT_TRUE(drawn);
+    if (const char* update = std::getenv("VALDRENNE_UPDATE_REFERENCE"); update && *update) {
+        std::filesystem::create_directories(std::filesystem::path(ReferencePath()).parent_path());
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGB24, 0);
+        ASSERT_EQ(SDL_SaveBMP(rgb, ReferencePath().c_str()), 0) << SDL_GetError();
+        SDL_FreeSurface(rgb);
+    }
+    SDL_Surface* loaded = SDL_LoadBMP(ReferencePath().c_str());
+    ASSERT_TRUE(loaded) << "no reference image at " << ReferencePath() << ": " << SDL_GetError();
+    SDL_Surface* ref = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(ref->w, kWidth);
+    ASSERT_EQ(ref->h, kHeight);
+    // Small differences in anti-aliasing and glyph edges between library versions pass; a
+    // tenth more of the gauge filled, or the arrow unflipped, does not.
+    const double share = DifferingShare(drawn, ref, 48);
+    if (share > 0.0015) {
+        const std::string out =
+            (std::filesystem::temp_directory_path() / "valdrenne_small_scene_drawn.bmp").string();
+        SDL_SaveBMP(drawn, out.c_str());
+        ADD_FAILURE() << share * 100 << "% of the pixels differ from the reference; drawn: " << out;
+    }
+    SDL_FreeSurface(ref);
+    SDL_FreeSurface(drawn);
+}
+
+}  // namespace
+}  // namespace vd::runtime::sdl
