@@ -104,11 +104,14 @@ class Runner {
         if (!what || !what->isString()) return "bad line: no \"do\" naming the command";
         using Handler = std::string (Runner::*)(const Value&);
         static constexpr std::pair<const char*, Handler> kCommands[] = {
-            {"load", &Runner::Load},     {"frames", &Runner::Frames}, {"seconds", &Runner::Seconds},
-            {"until", &Runner::Until},   {"set", &Runner::Set},       {"delete", &Runner::Delete},
-            {"get", &Runner::Get},       {"call", &Runner::Call},     {"field", &Runner::Field},
-            {"active", &Runner::Active}, {"click", &Runner::Click},   {"tap", &Runner::Tap},
-            {"key", &Runner::Key},       {"ad", &Runner::Ad},
+            {"load", &Runner::Load},         {"frames", &Runner::Frames},
+            {"seconds", &Runner::Seconds},   {"until", &Runner::Until},
+            {"set", &Runner::Set},           {"delete", &Runner::Delete},
+            {"get", &Runner::Get},           {"call", &Runner::Call},
+            {"field", &Runner::Field},       {"active", &Runner::Active},
+            {"click", &Runner::Click},       {"tap", &Runner::Tap},
+            {"key", &Runner::Key},           {"ad", &Runner::Ad},
+            {"position", &Runner::Position},
         };
         for (const auto& [name, handler] : kCommands)
             if (what->asString() == name) return (this->*handler)(cmd);
@@ -280,6 +283,19 @@ class Runner {
                   .set("component", component)
                   .set("name", name)
                   .set("value", slot.field->get(slot.self)));
+        return {};
+    }
+
+    std::string Position(const Value& cmd) {
+        CommandArgs a(cmd);
+        std::string name = a.text("object");
+        if (!a.ok()) return a.error();
+        GameObject* object = GameObject::Find(name);
+        if (!object) return "no active object \"" + name + "\"";
+        const Vec3 p = object->transform().position();
+        Print(Value::Object()
+                  .set("object", name)
+                  .set("position", Value(Value::Array{Value(p.x), Value(p.y)})));
         return {};
     }
 

@@ -57,6 +57,14 @@ TEST(LaunchOptionsTest, RejectsBadOptionsNamingThem) {
         {{"--max-seconds", "inf"}, "--max-seconds needs"},
         {{"--max-seconds", "1e300"}, "--max-seconds 1e+300 is more than 1000000000 frames"},
         {{"--fps", "1000", "--max-seconds", "1000001"}, "at 1000 fps"},
+        {{"--geometry", "1280"}, "--geometry needs WIDTHxHEIGHT"},
+        {{"--geometry", "1280x"}, "--geometry needs"},
+        {{"--geometry", "x720"}, "--geometry needs"},
+        {{"--geometry", "-1280x720"}, "--geometry needs"},
+        {{"--geometry", "32x32"}, "--geometry needs"},
+        {{"--geometry", "99999x720"}, "--geometry needs"},
+        {{"--geometry", "1280x720x2"}, "--geometry needs"},
+        {{"--screenshot"}, "--screenshot needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -70,6 +78,28 @@ TEST(LaunchOptionsTest, RejectsBadOptionsNamingThem) {
     std::string error;
     EXPECT_TRUE(ParseLaunchOptions({"--fps", "1", "--max-seconds", "1000000000"}, o, error))
         << "the largest run that fits: " << error;
+}
+
+TEST(LaunchOptionsTest, WindowOptions) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseLaunchOptions({"--fullscreen", "--geometry", "1600x900", "--mute",
+                                    "--screenshot", "shot.bmp", "--version"},
+                                   o, error))
+        << error;
+    EXPECT_EQ(o.fullscreen, true);
+    EXPECT_EQ(o.width, 1600);
+    EXPECT_EQ(o.height, 900);
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.screenshot, "shot.bmp");
+    EXPECT_TRUE(o.version);
+    ASSERT_TRUE(ParseLaunchOptions({"--fullscreen", "--window"}, o, error));
+    EXPECT_EQ(o.fullscreen, false) << "the last of the two wins";
+    ASSERT_TRUE(ParseLaunchOptions({}, o, error));
+    EXPECT_FALSE(o.fullscreen.has_value()) << "unset: the remembered state";
+    for (const char* flag : {"--fullscreen", "--window", "--geometry WxH", "--mute", "--version",
+                             "--save FILE", "--data DIR", "--headless"})
+        EXPECT_NE(std::string(LaunchUsage()).find(flag), std::string::npos) << flag;
 }
 
 TEST(LaunchOptionsTest, DataFolderComesFromOptionThenEnvironmentThenExecutable) {
