@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::string error;
     if (!ParseLaunchOptions(args, options, error)) {
-        std::cerr << "valdrenne: " << error << " (see --help)\n";
+        std::cerr << "valdrenne: " << error << '\n';
         return 2;
     }
     if (options.help) {
