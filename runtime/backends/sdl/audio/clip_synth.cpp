@@ -155,31 +155,51 @@ bool SynthesizeClip(const AudioClip& clip, int sampleRate, std::vector<float>& o
         return false;
     }
     const double length = clip.length;
-    const size_t count = static_cast<size_t>(std::llround(length * sampleRate));
+    const size_t count =
+        std::max<size_t>(1, static_cast<size_t>(std::llround(length * sampleRate)));
     out.assign(count, 0.0f);
+    auto toneAt = [&](double t) {
+        return std::clamp(r.freq + r.slide * (t / length), 1.0, kMaxFreq);
+    };
+
+    // A held tone (no decay, no notes) is a loop: tuned to a whole number of cycles, so its
+    // last sample runs on into its first. Notes and decays fade at their edges instead.
+    const bool loops = r.decay == 0 && r.notes.empty();
+    double tune = 1;
+    long long cycles = 0;
+    if (loops) {
+        double phaseSum = 0;
+        for (size_t i = 0; i < count; ++i)
+            phaseSum += toneAt(static_cast<double>(i) / sampleRate) / sampleRate;
+        cycles = std::max(1LL, std::llround(phaseSum));
+        tune = static_cast<double>(cycles) / phaseSum;
+    }
 
     NoiseSource noise;
-    double phase = 0, noiseFrom = noise.Next(), noiseTo = noise.Next();
+    const double firstPoint = noise.Next();
+    double phase = 0, noiseFrom = firstPoint, noiseTo = noise.Next();
+    long long point = 0;  // index of noiseFrom
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
-        double freq = r.freq + r.slide * (t / length);
+        double freq = toneAt(t) * tune;
         double sinceStart = t;       // time into the note, or into the clip
         double spanLength = length;  // length of that note or of the clip
         if (!r.notes.empty()) {
             const double n = std::floor(t / r.step);
-            freq = r.notes[static_cast<size_t>(n) % r.notes.size()];
+            freq = std::clamp(r.notes[static_cast<size_t>(n) % r.notes.size()], 1.0, kMaxFreq);
             sinceStart = t - n * r.step;
             spanLength = std::min(r.step, length - n * r.step);
         }
-        freq = std::clamp(freq, 1.0, kMaxFreq);
         // The phase runs on across notes: a jump in the wave would click.
         phase += freq / sampleRate;
         double sample = 0;
         if (r.wave == Wave::Noise) {
             while (phase >= 1) {
                 phase -= 1;
+                ++point;
                 noiseFrom = noiseTo;
-                noiseTo = noise.Next();
+                // A looping noise comes back to its first point at the end.
+                noiseTo = loops && point + 1 == cycles ? firstPoint : noise.Next();
             }
             sample = noiseFrom + (noiseTo - noiseFrom) * phase;
         } else {
@@ -192,7 +212,7 @@ bool SynthesizeClip(const AudioClip& clip, int sampleRate, std::vector<float>& o
             level *= left * left;
         }
         // Measured to the last sample, so that one is silent.
-        level *= EdgeFade(t, static_cast<double>(count - 1) / sampleRate);
+        if (!loops) level *= EdgeFade(t, static_cast<double>(count - 1) / sampleRate);
         if (!r.notes.empty()) level *= EdgeFade(sinceStart, spanLength);
         out[i] = static_cast<float>(sample * level);
     }

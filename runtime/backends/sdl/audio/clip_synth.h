@@ -7,10 +7,14 @@
 //   "notes": [...]      Hz of a melody that replaces freq, each note "step" seconds long,
 //   "step": 0.25        repeated to the end of the clip
 //   "decay": SECONDS    fades out to silence over this time, from each note's start when
-//                       there are notes, else from the clip's start; without it the level holds
+//                       there are notes, else from the clip's start; without it the level
+//                       holds
+// A held tone (no decay, no notes) is a seamless loop: its pitch is tuned, by under half a
+// cycle over the clip, to a whole number of cycles, so its end runs on into its start.
 //   "volume": 0.7       level from 0 to 1; full volume still peaks 1 dB below full scale
 //   "file": "x.ogg"     instead of all of the above: a WAV or OGG file in data/audio
-// Every clip and note starts and ends with a few milliseconds of fade, so nothing clicks.
+// Every note, and every clip that is not a held tone, starts and ends with a few
+// milliseconds of fade, so nothing clicks; the mixer fades in the start of a held tone.
 #pragma once
 
 #include <string>

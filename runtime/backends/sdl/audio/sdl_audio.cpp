@@ -23,6 +23,8 @@ namespace {
 constexpr int kSourceChannels = 32;
 constexpr int kOneShotChannels = 16;
 constexpr int kOneShotGroup = 1;
+// Loops start part way into their sound, so every start fades in over a few milliseconds.
+constexpr int kFadeInMs = 5;
 
 // One clip as the mixer needs it, made once.
 struct ClipSound {
@@ -41,6 +43,7 @@ struct ChannelVoice {
     const AudioClip* clip = nullptr;
     int plays = -1;
     bool looping = false;
+    int volume = 0;  // set on the channel; a fade-in ramps the channel's own up to it
 };
 
 struct MusicVoice {
@@ -244,12 +247,13 @@ void SyncChannel(AudioSource& s) {
         it = m.voices.emplace(s.instanceId(), v).first;
     }
     ChannelVoice& v = it->second;
-    Mix_Volume(v.channel, m.muted || s.mute ? 0 : MixVolume(s.volume));
+    v.volume = m.muted || s.mute ? 0 : MixVolume(s.volume);
+    Mix_Volume(v.channel, v.volume);
     if (v.clip != s.clip.get() || v.plays != s.playCount()) {
         v.clip = s.clip.get();
         v.plays = s.playCount();
         v.looping = s.loop;
-        Mix_PlayChannel(v.channel, chunk, s.loop ? -1 : 0);
+        Mix_FadeInChannel(v.channel, chunk, s.loop ? -1 : 0, kFadeInMs);
     }
     const bool hold = HeldBack(s);
     if (hold && !Mix_Paused(v.channel)) Mix_Pause(v.channel);
@@ -268,7 +272,7 @@ void SyncMusic(AudioSource* s) {
     if (m.music.source != s->instanceId() || m.music.clip != s->clip.get() ||
         m.music.plays != s->playCount()) {
         m.music = {s->instanceId(), s->clip.get(), s->playCount()};
-        if (Mix_PlayMusic(music, s->loop ? -1 : 1) < 0)
+        if (Mix_FadeInMusic(music, s->loop ? -1 : 1, kFadeInMs) < 0)
             Report("clip \"" + s->clip->name + "\": " + Mix_GetError());
     }
     const bool hold = HeldBack(*s);
@@ -285,7 +289,7 @@ void PlayOneShot(const OneShotPlay& shot, const AudioSource& from) {
     // The volume is set before the play, so no sample sounds at the channel's old one.
     Mix_HaltChannel(channel);
     Mix_Volume(channel, mixer().muted || from.mute ? 0 : MixVolume(shot.volume));
-    Mix_PlayChannel(channel, chunk, 0);
+    Mix_FadeInChannel(channel, chunk, 0, kFadeInMs);
 }
 
 bool ChunkSounding(const Mix_Chunk* chunk) {
@@ -418,7 +422,7 @@ OutputView ViewOutput(const AudioSource& source) {
     v.playing = Mix_Playing(c) != 0;
     v.paused = Mix_Paused(c) != 0;
     v.looping = it->second.looping;
-    v.volume = Mix_Volume(c, -1);
+    v.volume = it->second.volume;
     return v;
 }
 

@@ -39,7 +39,7 @@ struct OutputView {
     bool playing = false;  // playing or paused
     bool paused = false;
     bool looping = false;
-    int volume = 0;  // 0..128
+    int volume = 0;  // 0..128, as set (a start fades in to it)
 };
 OutputView ViewOutput(const AudioSource& source);
 

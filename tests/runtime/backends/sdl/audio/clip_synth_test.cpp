@@ -68,11 +68,42 @@ TEST(ClipSynthTest, TonesHaveTheirPitchLevelAndLength) {
     }
 }
 
-TEST(ClipSynthTest, FadesKeepEdgesSilentAndDecayEndsTheSound) {
+// The biggest step between neighbouring samples: a click is a step bigger than the wave makes.
+float BiggestStep(const std::vector<float>& s) {
+    float step = 0;
+    for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::abs(s[i] - s[i - 1]));
+    return step;
+}
+
+TEST(ClipSynthTest, SustainedClipsLoopWithoutAJump) {
+    for (const char* recipe :
+         {R"({"wave": "sine", "freq": 440, "volume": 1})", R"({"wave": "square", "freq": 97})",
+          R"({"wave": "triangle", "freq": 61, "slide": -20})",
+          R"({"wave": "noise", "freq": 400, "volume": 0.3})",
+          R"({"wave": "saw", "freq": 123, "slide": 50})",
+          R"({"wave": "triangle", "notes": [262, 330], "step": 0.3})"}) {
+        SCOPED_TRACE(recipe);
+        std::vector<float> s;
+        std::string error;
+        // 0.937 s: no whole number of cycles at any of these pitches.
+        ASSERT_TRUE(SynthesizeClip(Clip(0.937f, recipe), kRate, s, error)) << error;
+        const float wrap = std::abs(s.front() - s.back());
+        EXPECT_LE(wrap, BiggestStep(s) + 1e-6f) << "the end runs on into the start";
+        EXPECT_LT(Peak(s), 0.9f) << "below full scale";
+        const std::string r = recipe;
+        if (r.find("notes") == std::string::npos && r.find("noise") == std::string::npos) {
+            // No dip in level either side of the loop point (notes fade at their edges).
+            EXPECT_GT(Peak(s, 0, 0.005), Peak(s) / 2);
+            EXPECT_GT(Peak(s, 0.932), Peak(s) / 2);
+        }
+    }
+}
+
+TEST(ClipSynthTest, DecayingClipsHaveSilentEdgesAndEndInSilence) {
     std::vector<float> s;
     std::string error;
-    ASSERT_TRUE(SynthesizeClip(Clip(0.5f, R"({"wave": "square", "freq": 440, "volume": 1})"), kRate,
-                               s, error))
+    ASSERT_TRUE(SynthesizeClip(
+        Clip(0.5f, R"({"wave": "square", "freq": 440, "volume": 1, "decay": 2})"), kRate, s, error))
         << error;
     EXPECT_LT(std::abs(s.front()), 0.01f);
     EXPECT_LT(std::abs(s.back()), 0.01f);
