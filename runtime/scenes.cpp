@@ -15,7 +15,8 @@ struct Scenes::PendingSwitch {
     std::string name;
     std::shared_ptr<AsyncOperation> op;
     std::unique_ptr<SceneBuild> build;
-    bool built = false;
+    // Frames the finished load still waits, so the full bar is drawn once before the switch.
+    int holdFrames = -1;
 };
 
 Scenes::Scenes() = default;
@@ -85,17 +86,18 @@ void Scenes::ProcessRequest() {
     PendingSwitch& req = *request_;
     const bool async = static_cast<bool>(req.op);
     if (req.build) {
-        if (async && !req.built) {
+        if (async && req.holdFrames < 0) {
             // One slice of loading per frame, so progress bars move.
             const bool more = req.build->Step();
             // In double, so that progress / 0.9 gives the share back (0.75, not 0.7499).
             req.op->progress_ = static_cast<float>(0.9 * std::min(1.0f, req.build->Progress()));
             if (more) return;
-            // The loading routine sees the full bar for one frame before the switch.
-            req.built = true;
             req.op->progress_ = 0.9f;
+            req.holdFrames = 1;
             return;
-        } else if (!async) {
+        }
+        if (async && req.holdFrames-- > 0) return;
+        if (!async) {
             while (req.build->Step()) {
             }
         }

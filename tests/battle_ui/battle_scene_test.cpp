@@ -63,16 +63,10 @@ TEST_F(BattleSceneTest, LevelSceneSetsEveryReferenceOfTheBattleScreen) {
     ASSERT_EQ(SceneManager::ActiveSceneName(), "3");
     MenuManager* menu = MenuManager::Instance.get();
     ASSERT_NE(menu, nullptr);
-    // The tutorial overlay, the get-coins dialogs, the reward text and the increases of the
-    // purchase panels come with the meta game.
-    const std::set<std::string> laterWork = {
-        "objTutorial",           "objTutorialImage",      "objTextFloating",
-        "objDialogGetCoin1",     "objDialogGetCoin2",     "buttonExtraDamage",
-        "buttonExtraFire",       "buttonExtraBigBall",    "buttonExtraWeapons",
-        "buttonLegendaryArcher", "buttonLegendaryCannon", "buttonLegendaryPoison",
-        "textExtraDamage",       "textExtraFire",         "textExtraBigBall",
-        "textExtraWeapons",      "textLegendaryArcher",   "textLegendaryCannon",
-        "textLegendaryPoison"};
+    // The tutorial overlay, the get-coins dialogs and the reward text are not part of the
+    // battle screen yet.
+    const std::set<std::string> laterWork = {"objTutorial", "objTutorialImage", "objTextFloating",
+                                             "objDialogGetCoin1", "objDialogGetCoin2"};
     EXPECT_EQ(EmptyFields(menu), laterWork);
     ASSERT_TRUE(menu->uiControl);
     EXPECT_TRUE(EmptyFields(menu->uiControl.get()).empty());

@@ -312,12 +312,13 @@ TEST_F(MenuManagerTest, LoadingLabelFollowsTheReportedProgressUpTo100) {
         EXPECT_EQ(m->progressText->text, label);
         EXPECT_FLOAT_EQ(m->slider->value(), work);
     }
-    // The last slice of work ends the load: the full bar still shows for a frame.
+    // The last slice of work ends the load: the full bar is still drawn on a frame of its own.
     const size_t switches = trace.Named("scene").size();
     share = 1;
     release = true;
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(trace.Named("scene").size(), switches);
+    EXPECT_EQ(m->progressText->text, "100%");
     Frames(1);
     EXPECT_EQ(labelAtSwitch, "100%");
     EXPECT_EQ(trace.Named("scene").size(), switches + 1);
