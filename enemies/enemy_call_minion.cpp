@@ -42,6 +42,10 @@ void EnemyCallMinion::CallMinion(bool isFacingRight) {
     delaySpawn = Random::Range(delayCallMin, delayCallMax);
 }
 
+void EnemyCallMinion::TryCallMinion(bool isFacingRight) {
+    if (CanCallMinion()) CallMinion(isFacingRight);
+}
+
 VD_REGISTER_COMPONENT(EnemyCallMinion, Behaviour) {
     using C = EnemyCallMinion;
     b.field("minion", &C::minion);
@@ -58,6 +62,7 @@ VD_REGISTER_COMPONENT(EnemyCallMinion, Behaviour) {
     b.op("numberEnemyLive", &C::numberEnemyLive);
     b.op("CanCallMinion", &C::CanCallMinion);
     b.op("CallMinion", &C::CallMinion);
+    b.op("TryCallMinion", &C::TryCallMinion);
 }
 
 }  // namespace vd

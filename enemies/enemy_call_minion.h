@@ -30,6 +30,8 @@ class EnemyCallMinion : public Behaviour {
     int numberEnemyLive();
     bool CanCallMinion();
     void CallMinion(bool isFacingRight);
+    // Calls when a call may start: what a boss's animation event asks for.
+    void TryCallMinion(bool isFacingRight);
 
     void Start() override;
 };

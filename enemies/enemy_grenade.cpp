@@ -13,7 +13,17 @@ void EnemyGrenade::Start() {
     Invoke(&EnemyGrenade::Explode, fuseTime);
 }
 
+// Striking what it is thrown at sets it off at once, rather than bouncing away to explode
+// out of reach.
+void EnemyGrenade::OnCollisionEnter2D(const Collision2D& collision) {
+    const GameObject* other = collision.gameObject();
+    if (other && targetLayer.Contains(other->layer())) Explode();
+}
+
 void EnemyGrenade::Explode() {
+    if (exploded_) return;
+    exploded_ = true;
+    CancelInvoke();
     const Vec2 at(transform().position());
     // One blow per receiver, however many of its colliders lie in the radius.
     std::vector<ICanTakeDamage*> struck;

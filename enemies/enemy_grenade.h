@@ -1,4 +1,5 @@
-// A thrown grenade: after its fuse it explodes and damages what lies within its radius.
+// A thrown grenade: it explodes after its fuse, or at once when it strikes what it is thrown
+// at, and damages what lies within its radius.
 #pragma once
 
 #include "platform/audio.h"
@@ -25,6 +26,10 @@ class EnemyGrenade : public Behaviour {
     void Explode();
 
     void Start() override;
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+
+  private:
+    bool exploded_ = false;
 };
 
 }  // namespace vd

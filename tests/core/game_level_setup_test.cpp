@@ -1,18 +1,14 @@
 #include "core/game_level_setup.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "core/game_manager.h"
 #include "core/global_value.h"
-#include "core/level_enemy_manager.h"
-#include "core/the_fortrest.h"
-#include "enemies/stand_in_enemy.h"
-#include "platform/time.h"
+#include "enemies/smart_enemy_grounded.h"
 #include "runtime/data/assets.h"
 #include "runtime/data/data_source.h"
-#include "tests/core/trace_recorder.h"
 #include "tests/support/game_fixture.h"
 
 namespace vd {
@@ -84,11 +80,7 @@ TEST_F(GameLevelSetupTest, ShippedDataHoldsEveryLevelInOrder) {
     GameLevelSetup* setup = ShippedSetup();
     ASSERT_NE(setup, nullptr);
     ASSERT_EQ(setup->levelWaves.size(), 70u);
-    std::string error;
-    GameObject* standIn = runtime::Assets::Template("StandInEnemy", error);
-    ASSERT_NE(standIn, nullptr) << error;
-    ASSERT_NE(standIn->GetComponent<StandInEnemy>(), nullptr);
-
+    std::set<std::string> seen;
     for (int n = 1; n <= 70; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         LevelWave* lw = setup->levelWaves[n - 1].get();
@@ -99,40 +91,38 @@ TEST_F(GameLevelSetupTest, ShippedDataHoldsEveryLevelInOrder) {
         GlobalValue::levelPlaying = n;
         ASSERT_EQ(setup->GetLevelWave(), &lw->Waves);
         EXPECT_EQ(lw->Waves.size(), static_cast<size_t>(1 + n / 10));
+        bool boss = false;
+        std::set<std::string> regular;
         for (const EnemyWave& w : lw->Waves) {
             EXPECT_EQ(w.wait, 3.0f);
             ASSERT_FALSE(w.enemySpawns.empty());
             for (const EnemySpawn& e : w.enemySpawns) {
-                EXPECT_EQ(e.enemy.get(), standIn);
-                EXPECT_GE(e.numberEnemy, 2);
-                EXPECT_LE(e.numberEnemy, 5);
+                ASSERT_TRUE(e.enemy);
+                EXPECT_NE(e.enemy->GetComponent<SmartEnemyGrounded>(), nullptr);
+                const std::string& name = e.enemy->name();
+                if (name.rfind("[BOSS] BOSS ", 0) == 0) {
+                    boss = true;
+                    EXPECT_EQ(e.numberEnemy, 1);
+                } else {
+                    regular.insert(name);
+                    EXPECT_GE(e.numberEnemy, 2);
+                    EXPECT_LE(e.numberEnemy, 5);
+                }
                 EXPECT_EQ(e.wait, 3.0f);
                 EXPECT_EQ(e.rate, 1.0f);
             }
         }
+        if (n % 10 == 0) {
+            EXPECT_TRUE(boss) << "a boss closes every tenth level";
+        }
+        // Introduced gradually: at most one enemy new to the player per level.
+        size_t fresh = 0;
+        for (const std::string& r : regular) fresh += seen.insert(r).second ? 1 : 0;
+        EXPECT_LE(fresh, 1u);
     }
+    EXPECT_EQ(seen.size(), 8u) << "every regular enemy appears somewhere";
     GlobalValue::levelPlaying = 71;
     EXPECT_EQ(setup->GetLevelWave(), nullptr);
-}
-
-TEST_F(GameLevelSetupTest, ShippedLevelOnePlaysToVictoryWithStandIns) {
-    ASSERT_NE(ShippedSetup(), nullptr);
-    GlobalValue::levelPlaying = 1;
-    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
-    auto* fortress = GameObject::Create("Fortress")->AddComponent<TheFortrest>();
-    auto* spawner = GameObject::Create("Spawner")->AddComponent<LevelEnemyManager>();
-    Frames(1);
-    EXPECT_EQ(spawner->totalEnemy, 2);
-    test::TraceRecorder trace;
-    gm->StartGame();
-    for (int i = 0; i < 60 * 15 && gm->State == GameState::Playing; ++i) Frames(1);
-
-    EXPECT_EQ(gm->State, GameState::Success);
-    const std::vector<std::string> both(2, "StandInEnemy(Clone)");
-    EXPECT_EQ(trace.Strings("spawn", "name"), both);
-    EXPECT_EQ(trace.Strings("die", "name"), both);
-    // Two strikes of 50 each within their two seconds.
-    EXPECT_FLOAT_EQ(fortress->currentHealth, 800);
 }
 
 }  // namespace

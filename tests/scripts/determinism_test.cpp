@@ -7,9 +7,10 @@ namespace vd {
 namespace {
 
 TEST(Determinism, OneBattleTwiceWithOneSeedGivesOneTrace) {
-    const char* script = R"({"do":"field","component":"GlobalValue","name":"levelPlaying","value":12}
+    const char* script =
+        R"({"do":"field","component":"GlobalValue","name":"levelPlaying","value":12}
 {"do":"load","scene":"12"}
-{"do":"until","ev":"broadcast","op":"ISuccess","timeout":300}
+{"do":"until","ev":"broadcast","op":"IGameOver","timeout":300}
 {"do":"seconds","s":4}
 )";
     test::TempDir first, second;
@@ -18,6 +19,7 @@ TEST(Determinism, OneBattleTwiceWithOneSeedGivesOneTrace) {
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_TRUE(a.has(R"("ev":"spawn")")) << "the battle must have happened";
+    EXPECT_TRUE(a.has(R"("ev":"sfx","clip":"enemy_blow")")) << "and the enemies struck";
     EXPECT_EQ(a.out, b.out);
 }
 

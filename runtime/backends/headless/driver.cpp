@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "runtime/backends/headless/default_camera.h"
 #include "runtime/backends/headless/field_path.h"
+#include "runtime/backends/headless/query_commands.h"
 #include "runtime/backends/headless/script_lookup.h"
 #include "runtime/backends/headless/trace_printer.h"
 #include "runtime/data/json_value.h"
@@ -114,6 +115,10 @@ class Runner {
             {"position", &Runner::Position},
         };
         for (const auto& [name, handler] : kCommands)
+            if (what->asString() == name) return (this->*handler)(cmd);
+        static constexpr std::pair<const char*, Handler> kQueries[] = {{"time", &Runner::Time},
+                                                                       {"count", &Runner::Count}};
+        for (const auto& [name, handler] : kQueries)
             if (what->asString() == name) return (this->*handler)(cmd);
         return "unknown command \"" + what->asString() + "\"";
     }
@@ -377,6 +382,16 @@ class Runner {
         Advertising::Notify(e);
         return {};
     }
+
+    // Read-only queries, kept in their own file.
+    std::string Query(std::string (*query)(const Value&, Value&), const Value& cmd) {
+        Value result;
+        std::string error = query(cmd, result);
+        if (error.empty()) Print(result);
+        return error;
+    }
+    std::string Time(const Value& cmd) { return Query(&TimeQuery, cmd); }
+    std::string Count(const Value& cmd) { return Query(&CountQuery, cmd); }
 
     std::ostream& out_;
     const DriverOptions& options_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/backends/headless/field_path.h"
+#include "runtime/data/assets.h"
 #include "runtime/engine.h"
 
 namespace vd::runtime::headless {
@@ -70,9 +71,9 @@ GameObject* ScriptContext::ResolvePath(const std::string& path) const {
     return FindObjectAnywhere(path);
 }
 
+// {"template": NAME} as in data files, so that a script can give a wave list its enemies.
 GameObject* ScriptContext::ResolveTemplate(const std::string& name, std::string& error) const {
-    error = "template \"" + name + "\" cannot be named from a script";
-    return nullptr;
+    return Assets::Template(name, error);
 }
 
 std::shared_ptr<void> ScriptContext::ResolveAsset(const std::string& kind, const std::string& name,
