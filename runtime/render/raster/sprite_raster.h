@@ -17,7 +17,7 @@ struct RasterImage {
 };
 
 // The largest width or height RasterizeSprite makes, in pixels.
-constexpr int kMaxRasterSide = 8192;
+constexpr int kMaxRasterSide = 4096;
 
 // Draws `sprite` anti-aliased at `pixelsPerUnit` screen pixels per world unit: shapes from
 // their list, images (SVG, PNG) from data/sprites scaled by pixelsPerUnit /

@@ -50,9 +50,9 @@ bool ReadRecipe(const Value& recipe, Recipe& r, std::string& error) {
                                                                   {"triangle", Wave::Triangle},
                                                                   {"saw", Wave::Saw},
                                                                   {"noise", Wave::Noise}};
-            auto it = std::find_if(std::begin(kWaves), std::end(kWaves), [&](const auto& w) {
-                return v.isString() && v.asString() == w.first;
-            });
+            const std::string name = v.isString() ? v.asString() : std::string();
+            auto it = std::find_if(std::begin(kWaves), std::end(kWaves),
+                                   [&](const auto& w) { return name == w.first; });
             if (it == std::end(kWaves)) {
                 error = "\"wave\" must be sine, square, triangle, saw or noise, got " + v.dump();
                 return false;
@@ -134,7 +134,29 @@ double EdgeFade(double t, double length) {
 
 std::string ClipFile(const AudioClip& clip) {
     const Value* file = clip.recipe.isObject() ? clip.recipe.find("file") : nullptr;
-    return file && file->isString() ? "audio/" + file->asString() : std::string();
+    if (!file) return {};
+    return "audio/" + (file->isString() ? file->asString() : std::string());
+}
+
+bool CheckClipFile(const AudioClip& clip, std::string& error) {
+    const Value* file = clip.recipe.isObject() ? clip.recipe.find("file") : nullptr;
+    const std::string where = "clip \"" + clip.name + "\": ";
+    if (!file) {
+        error = where + "names no \"file\"";
+        return false;
+    }
+    if (clip.recipe.size() != 1) {
+        error = where + "\"file\" cannot be mixed with a synthesised sound";
+        return false;
+    }
+    // The name becomes part of a path: it must stay inside the audio folder.
+    const std::string name = file->isString() ? file->asString() : std::string();
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos ||
+        name.find('\\') != std::string::npos) {
+        error = where + "\"file\" must be a file name in data/audio, got " + file->dump();
+        return false;
+    }
+    return true;
 }
 
 bool SynthesizeClip(const AudioClip& clip, int sampleRate, std::vector<float>& out,

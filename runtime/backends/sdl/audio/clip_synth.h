@@ -27,6 +27,10 @@ namespace vd::runtime::sdl {
 // The file a clip is read from (relative to the data folder), or "" for a synthesised clip.
 std::string ClipFile(const AudioClip& clip);
 
+// Whether the recipe of a clip read from a file is usable: "file" alone, a plain name of a
+// file in data/audio; on failure false, and `error` names the clip and says what is wrong.
+bool CheckClipFile(const AudioClip& clip, std::string& error);
+
 // Mono samples in -1..1 of a synthesised clip at `sampleRate`, clip.length seconds long; on
 // failure false, and `error` names the clip and the recipe member at fault.
 bool SynthesizeClip(const AudioClip& clip, int sampleRate, std::vector<float>& out,

@@ -92,6 +92,10 @@ bool Synthesize(const AudioClip& clip, std::vector<float>& samples) {
 
 bool ReadClipFile(const AudioClip& clip, const std::string& file, std::string& bytes) {
     std::string error;
+    if (!CheckClipFile(clip, error)) {
+        Report(error);
+        return false;
+    }
     if (ReadDataFile(file, bytes, error)) return true;
     Report("clip \"" + clip.name + "\": " + error);
     return false;

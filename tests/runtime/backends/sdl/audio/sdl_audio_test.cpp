@@ -199,18 +199,22 @@ TEST_F(SdlAudioTest, ClipsThatCannotBeMadeAreErrorsNamingThem) {
     AudioSource* lost = Output("Lost", fromFile("lost_theme", "lost_theme.ogg"), true, 1);
     lost->traceAs = "music";
     AudioSource* screech = Output("Screech", badRecipe, false, 1);
+    AudioSource* stray = Output("Stray", fromFile("stray", "../scenes.json"), false, 1);
     blip->Play();
     lost->Play();
     screech->Play();
+    stray->PlayOneShot(stray->clip);
     SyncAudio();
     SyncAudio();
     EXPECT_TRUE(ViewOutput(*blip).playing) << "a WAV file plays";
     EXPECT_FALSE(ViewMixer().musicPlaying);
 
     const std::vector<std::string> errors = TakeAudioErrors();
-    ASSERT_EQ(errors.size(), 2u) << "each reported once";
+    ASSERT_EQ(errors.size(), 3u) << "each reported once";
     EXPECT_EQ(errors[0], "clip \"lost_theme\": audio/lost_theme.ogg: cannot open the file");
     EXPECT_NE(errors[1].find("clip \"screech\": \"wave\" must be"), std::string::npos) << errors[1];
+    EXPECT_EQ(errors[2],
+              "clip \"stray\": \"file\" must be a file name in data/audio, got \"../scenes.json\"");
 }
 
 }  // namespace
