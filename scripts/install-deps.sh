@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core python3
   # The window test runs the game on a virtual display.
   xvfb xauth
+  # Web links are handed to the desktop's opener.
+  xdg-utils
 )
 
 missing=()

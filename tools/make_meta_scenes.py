@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the splash scene "Logo" and the home scene "Menu" under data/scenes/.
+"""Writes the splash scene "Logo", the home scene "Menu" and the "Tutorial" scene under
+data/scenes/. The tutorial is the battle scene (battle.json) with the hint overlay on top.
 
 Run from anywhere: python3 tools/make_meta_scenes.py
 The home scene's world map holds 70 level buttons on seven world pages of ten levels,
@@ -335,7 +336,7 @@ def not_enough_coins():
                   ui("Panel", rect((0, 0), (900, 460)), image([0.3, 0.1, 0.1, 0.97]), children=[
                       ui("Title", rect((0, 110), (800, 120)), text("Not enough coins", 60)),
                       button("ButtonWatch", (-180, -110), (300, 110), "Watch video",
-                             [bind(p, "RewardAds2", "WatchVideoAd")], extra=({"type": "RewardAds2"},),
+                             [bind(p + "/ButtonWatch", "RewardAds2", "WatchVideoAd")], extra=({"type": "RewardAds2"},),
                              color=(0.8, 0.6, 0.1, 1)),
                       button("ButtonClose", (180, -110), (280, 110), "Close",
                              [bind("Canvas/NotEnoughCoins", "NotEnoughCoins", "Close")]),
@@ -403,6 +404,28 @@ def logo_scene():
     ]}
 
 
+def tutorial_scene():
+    scene = json.loads((SCENES / "battle.json").read_text(encoding="utf-8"))
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    t = "Canvas/TutorialOverlay"
+    overlay = ui("TutorialOverlay", rect(stretch=True),
+                 {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+                 {"type": "Tutorial", "fields": {
+                     "canvasG": t, "textTutorial": t + "/Hint/Text", "objTutorial": t + "/Hint",
+                     "timeDelay": 3}},
+                 children=[ui("Hint", rect((0, 0), (1300, 360)), image([0, 0, 0, 0.75]),
+                              active=False, children=[
+                                  ui("Text", rect((0, 0), (1200, 300)),
+                                     text("Enemies come from the right. Tap the battlefield "
+                                          "to shoot them before they reach your wall!", 44))])])
+    canvas.setdefault("children", []).append(overlay)
+    for c in canvas["components"]:
+        if c["type"] == "MenuManager":
+            c["fields"]["objTutorial"] = t
+            c["fields"]["objTutorialImage"] = t + "/Hint"
+    return scene
+
+
 def dump(value, indent=0):
     """JSON with anything short enough on one line, so the file stays readable."""
     flat = json.dumps(value, ensure_ascii=False)
@@ -424,3 +447,4 @@ def write(name, scene):
 if __name__ == "__main__":
     write("menu.json", menu_scene())
     write("logo.json", logo_scene())
+    write("tutorial.json", tutorial_scene())

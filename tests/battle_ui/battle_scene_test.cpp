@@ -81,22 +81,26 @@ TEST_F(BattleSceneTest, LevelSceneSetsEveryReferenceOfTheBattleScreen) {
 }
 
 TEST_F(BattleSceneTest, EveryButtonCallsAnOperationThatExists) {
-    LoadLevel(1);
-    int checked = 0;
-    for (const auto& root : SceneManager::ActiveScene()->roots()) {
-        for (Button* button : root->GetComponentsInChildren<Button>(true)) {
-            SCOPED_TRACE(button->gameObject()->path());
-            EXPECT_FALSE(button->onClick.empty());
-            for (const ClickBinding& b : button->onClick) {
-                ASSERT_TRUE(b.target);
-                Component* c = runtime::FindComponentByType(b.target.get(), b.component);
-                ASSERT_NE(c, nullptr) << b.component;
-                EXPECT_TRUE(runtime::HasInstanceOp(c->type(), b.op)) << b.op;
-                ++checked;
+    for (const char* scene : {"1", "Menu", "Tutorial"}) {
+        SCOPED_TRACE(scene);
+        SceneManager::LoadScene(scene);
+        Frames(1);
+        int checked = 0;
+        for (const auto& root : SceneManager::ActiveScene()->roots()) {
+            for (Button* button : root->GetComponentsInChildren<Button>(true)) {
+                SCOPED_TRACE(button->gameObject()->path());
+                EXPECT_FALSE(button->onClick.empty());
+                for (const ClickBinding& b : button->onClick) {
+                    ASSERT_TRUE(b.target);
+                    Component* c = runtime::FindComponentByType(b.target.get(), b.component);
+                    ASSERT_NE(c, nullptr) << b.component;
+                    EXPECT_TRUE(runtime::HasInstanceOp(c->type(), b.op)) << b.op;
+                    ++checked;
+                }
             }
         }
+        EXPECT_GE(checked, 20);
     }
-    EXPECT_GE(checked, 20);
 }
 
 TEST_F(BattleSceneTest, LevelDataInTheSceneMatchesTheTemplate) {

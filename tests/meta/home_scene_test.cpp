@@ -11,6 +11,7 @@
 #include "platform/deployment.h"
 #include "platform/device.h"
 #include "platform/store.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "tests/meta/meta_scene_fixture.h"
 
@@ -270,6 +271,20 @@ TEST_F(HomeSceneTest, PromotionDialogUsesTheLanguageOfTheDevice) {
     trace.events.clear();
     MainMenuHomeScene::Instance->objQuorvDialog->GetComponent<QuorvDialog>()->myShare();
     EXPECT_TRUE(trace.Named("share").empty()) << "sharing is Android's";
+}
+
+TEST_F(HomeSceneTest, TutorialLoadsAGuidedBattleWhoseHintHaltsTheGame) {
+    MainMenuHomeScene* home = Home();
+    home->Tutorial();
+    Frames(1);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "Tutorial");
+    Seconds(4.5);
+    EXPECT_TRUE(Shown("Canvas/TutorialOverlay/Hint"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Input::QueuePointerDown({900, 500});
+    Frames(2);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(Shown("Canvas/TutorialOverlay"));
 }
 
 }  // namespace

@@ -49,17 +49,19 @@ inline std::string slurp(const std::string& path) {
     return ss.str();
 }
 
-// Runs `valdrenne --headless --data DATA --save SAVE <extra> --script SCRIPT`.
+// Runs `valdrenne --headless --data DATA --save SAVE <extra> --script SCRIPT` (DATA: the
+// game's data folder unless given).
 inline GameRun RunGame(const TempDir& dir, const std::string& script,
-                       const std::string& extra = "--trace") {
+                       const std::string& extra = "--trace",
+                       const std::string& dataDir = VALDRENNE_DATA_DIR) {
     {
         std::ofstream s(dir.file("script.jsonl"));
         s << script;
     }
-    std::string cmd = std::string("'") + VALDRENNE_BINARY + "' --headless --data '" +
-                      VALDRENNE_DATA_DIR + "' --save '" + dir.file("store.dat") + "' " + extra +
-                      " --script '" + dir.file("script.jsonl") + "' >'" + dir.file("out.txt") +
-                      "' 2>'" + dir.file("err.txt") + "'";
+    std::string cmd = std::string("'") + VALDRENNE_BINARY + "' --headless --data '" + dataDir +
+                      "' --save '" + dir.file("store.dat") + "' " + extra + " --script '" +
+                      dir.file("script.jsonl") + "' >'" + dir.file("out.txt") + "' 2>'" +
+                      dir.file("err.txt") + "'";
     GameRun r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
