@@ -2,13 +2,15 @@
 """Writes the splash scene "Logo", the home scene "Menu" and the "Tutorial" scene under
 data/scenes/. The tutorial is the battle scene (battle.json) with the hint overlay on top.
 
-Run from anywhere: python3 tools/make_meta_scenes.py
+Run from anywhere: python3 tools/make_meta_scenes.py; with --check it only reports, and
+fails on, a scene file that differs from what it would write (say, after battle.json changed).
 The home scene's world map holds 70 level buttons on seven world pages of ten levels,
 plus a coming-soon page; the layout is plain rectangles on a 1920 x 1080 canvas.
 """
 
 import json
 import pathlib
+import sys
 
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "data" / "scenes"
 UI = 5
@@ -439,12 +441,21 @@ def dump(value, indent=0):
     return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
 
 
-def write(name, scene):
+def write(name, scene, check):
+    """Writes the scene, or with `check` tells whether the file already holds it."""
     path = SCENES / name
-    path.write_text(dump(scene) + "\n", encoding="utf-8")
+    text = dump(scene) + "\n"
+    if not check:
+        path.write_text(text, encoding="utf-8")
+        return True
+    if path.exists() and path.read_text(encoding="utf-8") == text:
+        return True
+    print("%s is out of date: run tools/make_meta_scenes.py" % path.name)
+    return False
 
 
 if __name__ == "__main__":
-    write("menu.json", menu_scene())
-    write("logo.json", logo_scene())
-    write("tutorial.json", tutorial_scene())
+    check = "--check" in sys.argv[1:]
+    ok = [write("menu.json", menu_scene(), check), write("logo.json", logo_scene(), check),
+          write("tutorial.json", tutorial_scene(), check)]
+    sys.exit(0 if all(ok) else 1)
