@@ -80,13 +80,17 @@ struct WindowRun {
 WindowRun RunInWindow(const test::TempDir& dir, const std::string& name,
                       const std::string& script) {
     std::ofstream(dir.file(name + ".jsonl")) << script;
+    // Under the sanitizers the desktop libraries (X11, the message bus) keep allocations past
+    // exit that are not the game's; memory errors are still caught, and the game's own leaks
+    // are checked in process under the dummy driver.
     const std::string cmd =
-        "timeout 120 xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" +
-        std::to_string(kHeight) + "x24' '" + VALDRENNE_BINARY + "' --data '" + VALDRENNE_DATA_DIR +
-        "' --save '" + dir.file("store.dat") + "' --mute --window --geometry " +
-        std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --script '" +
-        dir.file(name + ".jsonl") + "' --screenshot '" + dir.file(name + ".bmp") + "' >'" +
-        dir.file(name + ".out") + "' 2>'" + dir.file(name + ".err") + "'";
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 120 xvfb-run -a -s "
+        "'-screen 0 " +
+        std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24' '" + VALDRENNE_BINARY +
+        "' --data '" + VALDRENNE_DATA_DIR + "' --save '" + dir.file("store.dat") +
+        "' --mute --window --geometry " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+        " --script '" + dir.file(name + ".jsonl") + "' --screenshot '" + dir.file(name + ".bmp") +
+        "' >'" + dir.file(name + ".out") + "' 2>'" + dir.file(name + ".err") + "'";
     WindowRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -71,6 +71,12 @@ WindowSession::~WindowSession() {
     if (!options_.settingsPath.empty() &&
         !SaveWindowSettings(options_.settingsPath, window_->settings(), error))
         std::cerr << "valdrenne: cannot keep the window settings: " << error << '\n';
+    // Textures and fonts go before their renderer, the renderer before SDL itself, which
+    // also lets go of what it opened for the desktop (its message bus connection).
+    focus_.reset();
+    drawer_.reset();
+    window_.reset();
+    SDL_Quit();
 }
 
 // Input read after the frame is the next frame's, as the frame order samples it first.

@@ -253,23 +253,35 @@ void DrawWorld(DrawContext& ctx, const Camera& camera) {
     view.halfScreen = {ctx.letterbox.logicalWidth * 0.5f, ctx.letterbox.logicalHeight * 0.5f};
     view.lb = &ctx.letterbox;
 
+    // One walk over the components, by their registered types: a frame of a full battle
+    // would spend more on dynamic_cast than on drawing.
+    const TypeInfo* renderer = &Renderer::StaticType();
+    const TypeInfo* sprite = &SpriteRenderer::StaticType();
+    const TypeInfo* background = &BackgroundRenderer::StaticType();
+    const TypeInfo* particles = &ParticleSystem::StaticType();
+    const TypeInfo* collider = &Collider2D::StaticType();
     std::vector<Item> items;
     size_t seq = 0;
-    for (Renderer* r : FindObjectsOfType<Renderer>()) {
+    for (Component* c : FindObjectsOfType<Component>()) {
         ++seq;
-        if (!r->enabled()) continue;
-        const int rank = SortingLayerRank(r->sortingLayerName);
-        if (dynamic_cast<SpriteRenderer*>(r))
-            items.push_back({Item::Kind::Sprite, rank, r->sortingOrder, seq, r});
-        else if (dynamic_cast<BackgroundRenderer*>(r))
-            items.push_back({Item::Kind::Background, rank, r->sortingOrder, seq, r});
+        const TypeInfo* kind = nullptr;
+        for (const TypeInfo* t = &c->type(); t && !kind; t = t->base)
+            if (t == sprite || t == background || t == particles || t == collider || t == renderer)
+                kind = t;
+        if (!kind || kind == renderer) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (!b->enabled()) continue;
+        if (kind == sprite || kind == background) {
+            auto* r = static_cast<Renderer*>(c);
+            items.push_back({kind == sprite ? Item::Kind::Sprite : Item::Kind::Background,
+                             SortingLayerRank(r->sortingLayerName), r->sortingOrder, seq, c});
+        } else if (kind == particles) {
+            if (static_cast<ParticleSystem*>(c)->particleCount() > 0)
+                items.push_back({Item::Kind::Particles, 0, 0, seq, c});
+        } else if (!HasRendererNearby(c->gameObject())) {
+            items.push_back({Item::Kind::Collider, 0, 0, seq, c});
+        }
     }
-    for (ParticleSystem* p : FindObjectsOfType<ParticleSystem>())
-        if (p->enabled() && p->particleCount() > 0)
-            items.push_back({Item::Kind::Particles, 0, 0, ++seq, p});
-    for (Collider2D* c : FindObjectsOfType<Collider2D>())
-        if (c->enabled() && !HasRendererNearby(c->gameObject()))
-            items.push_back({Item::Kind::Collider, 0, 0, ++seq, c});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         if (a.order != b.order) return a.order < b.order;
