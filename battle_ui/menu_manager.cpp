@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "core/back_key.h"
 #include "core/game_manager.h"
 #include "core/global_value.h"
 #include "core/sound_manager.h"
 #include "platform/device.h"
-#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/time.h"
@@ -117,8 +117,9 @@ void MenuManager::Update() {
     if (FailUI && (Shown(FailUI) || Shown(VictotyUI)) && textCoin)
         textCoin->text = std::to_string(GlobalValue::SavedCoins());
 
-    // One case per key press, so closing a panel never pauses in the same frame.
-    if (Input::backKeyDown()) {
+    // One case per key press, so closing a panel never pauses in the same frame; a press the
+    // not-enough-coins panel took is not seen here.
+    if (BackKey::Take()) {
         if (Shown(objPotionsPanel)) {
             OpenPotionsPanel(false);
         } else if (Shown(objExtraPanel)) {

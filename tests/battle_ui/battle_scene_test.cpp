@@ -63,10 +63,10 @@ TEST_F(BattleSceneTest, LevelSceneSetsEveryReferenceOfTheBattleScreen) {
     ASSERT_EQ(SceneManager::ActiveSceneName(), "3");
     MenuManager* menu = MenuManager::Instance.get();
     ASSERT_NE(menu, nullptr);
-    // The tutorial overlay, the get-coins dialogs and the reward text are not part of the
-    // battle screen yet.
-    const std::set<std::string> laterWork = {"objTutorial", "objTutorialImage", "objTextFloating",
-                                             "objDialogGetCoin1", "objDialogGetCoin2"};
+    // The tutorial overlay belongs to the "Tutorial" scene; the get-coins dialogs are not
+    // built yet (the not-enough-coins panel offers the video).
+    const std::set<std::string> laterWork = {"objTutorial", "objTutorialImage", "objDialogGetCoin1",
+                                             "objDialogGetCoin2"};
     EXPECT_EQ(EmptyFields(menu), laterWork);
     ASSERT_TRUE(menu->uiControl);
     EXPECT_TRUE(EmptyFields(menu->uiControl.get()).empty());

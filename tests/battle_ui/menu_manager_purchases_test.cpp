@@ -4,7 +4,9 @@
 
 #include "battle_ui/menu_manager.h"
 #include "core/global_value.h"
+#include "core/not_enough_coins.h"
 #include "core/the_fortrest.h"
+#include "platform/advertising.h"
 #include "platform/device.h"
 #include "platform/store.h"
 #include "platform/time.h"
@@ -129,6 +131,23 @@ TEST_F(PurchaseTest, PotionsLastOneBattleAndIncreasesStayDone) {
     EXPECT_FALSE(m->buttonExtraFire->interactable);
     EXPECT_EQ(m->textExtraFire->text, "DONE");
     EXPECT_TRUE(m->buttonExtraDamage->interactable);
+}
+
+TEST_F(PurchaseTest, BackKeyClosesTheCoinOfferBeforeThePanelUnderIt) {
+    Device::setPlatform(RuntimePlatform::Android);
+    MenuManager* m = Battle();
+    Advertising::Notify(AdEvent::Loaded);
+    m->OpenPotionsPanel(true);
+    Frames(1);
+    GlobalValue::SavedCoins(0);
+    m->BuyPotionLifeSteal2x();
+    ASSERT_TRUE(NotEnoughCoins::Instance->Panel->activeSelf());
+    BackKey();
+    EXPECT_FALSE(NotEnoughCoins::Instance->Panel->activeSelf());
+    EXPECT_TRUE(m->objPotionsPanel->activeSelf()) << "one press, one panel";
+    BackKey();
+    EXPECT_FALSE(m->objPotionsPanel->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/black_screen_ui.h"
 #include "core/global_value.h"
+#include "core/sound_manager.h"
 #include "meta/level.h"
 #include "meta/main_menu_home_scene.h"
 #include "meta/map_controller_ui.h"
@@ -271,6 +272,41 @@ TEST_F(HomeSceneTest, PromotionDialogUsesTheLanguageOfTheDevice) {
     trace.events.clear();
     MainMenuHomeScene::Instance->objQuorvDialog->GetComponent<QuorvDialog>()->myShare();
     EXPECT_TRUE(trace.Named("share").empty()) << "sharing is Android's";
+}
+
+TEST_F(HomeSceneTest, ReturnFromTheLastLevelOpensTheMapOnItsLastPage) {
+    Store::SetInt("isFnishAndGoToNextGame", 1);
+    MainMenuHomeScene* home = Home();
+    Frames(2);
+    EXPECT_TRUE(Active(home->MapUI));
+    EXPECT_FALSE(Active(home->objButtonMain));
+    EXPECT_EQ(Map()->currentPos, static_cast<int>(Map()->Dots.size()) - 1);
+    EXPECT_EQ(Store::GetInt("isFnishAndGoToNextGame", 1), 0) << "the map clears it";
+}
+
+TEST_F(HomeSceneTest, JingleOncePerRunAndSettingsReappliedEveryFrame) {
+    MainMenuHomeScene* home = Home();
+    Frames(1);
+    Load("Menu");
+    Frames(1);
+    EXPECT_EQ(trace.Strings("sfx", "clip"), std::vector<std::string>{"music_menu"});
+    GlobalValue::isSound(false);  // as a battle's sound switch would leave it
+    home = MainMenuHomeScene::Instance.get();
+    Frames(1);
+    EXPECT_EQ(SoundManager::SoundVolume(), 0.0f);
+    EXPECT_EQ(home->soundImage->sprite->name, "sound_off");
+    home->TurnSound();
+    EXPECT_EQ(SoundManager::SoundVolume(), 1.0f);
+}
+
+TEST_F(HomeSceneTest, LevelsPastTheLastPlayableOneAreHidden) {
+    GlobalValue::finishGameAtLevel = 65;
+    Home();
+    MainMenuHomeScene::Instance->OpenMap(true);
+    Frames(2);
+    EXPECT_TRUE(LevelButton(65)->gameObject()->activeSelf());
+    EXPECT_FALSE(LevelButton(66)->gameObject()->activeSelf());
+    EXPECT_FALSE(LevelButton(70)->gameObject()->activeSelf());
 }
 
 TEST_F(HomeSceneTest, TutorialLoadsAGuidedBattleWhoseHintHaltsTheGame) {
