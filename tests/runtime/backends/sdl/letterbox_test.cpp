@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/device.h"
 #include "platform/input.h"
 #include "runtime/backends/sdl/game_window.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace vd::runtime::sdl {
 namespace {
+
+using runtime::Engine;
 
 struct Case {
     int windowW, windowH;
@@ -98,6 +101,92 @@ TEST_F(WindowPointerTest, ClicksReachTheGameInLogicalCoordinates) {
         EXPECT_TRUE(Input::pointerDown());
         EXPECT_NEAR(Input::pointerPosition().x, c.logical.x, 0.01);
         EXPECT_NEAR(Input::pointerPosition().y, c.logical.y, 0.01);
+    }
+}
+
+// What each desktop event does to the game: the close button quits through the game's quit,
+// Escape and the Android back key are the back key, F11 and Alt+Enter toggle fullscreen
+// without reaching the game, touch is the pointer, and touch's mouse copy is not.
+TEST_F(WindowPointerTest, DesktopEventsBecomeTheGamesInput) {
+    auto key = [](SDL_Keycode k, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        return e;
+    };
+    auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.5f;
+    SDL_Event touchMouse{};
+    touchMouse.type = SDL_MOUSEBUTTONDOWN;
+    touchMouse.button.button = SDL_BUTTON_LEFT;
+    touchMouse.button.which = SDL_TOUCH_MOUSEID;
+
+    struct Expect {
+        bool quit = false, back = false, fullscreen = false, pointer = false;
+        const char* key = nullptr;  // a key the game sees go down
+        int focus = -1;             // -1: no focus call
+    };
+    const struct {
+        const char* name;
+        SDL_Event event;
+        Expect want;
+    } kCases[] = {
+        {"close button", quit, {.quit = true}},
+        {"escape", key(SDLK_ESCAPE), {.back = true, .key = "Escape"}},
+        {"android back", key(SDLK_AC_BACK), {.back = true, .key = "Escape"}},
+        {"space", key(SDLK_SPACE), {.key = "Space"}},
+        {"F11", key(SDLK_F11), {.fullscreen = true}},
+        {"Alt+Enter", key(SDLK_RETURN, KMOD_LALT), {.fullscreen = true}},
+        {"Enter alone", key(SDLK_RETURN), {.key = "Return"}},
+        {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), {.focus = 0}},
+        {"focus gained", window(SDL_WINDOWEVENT_FOCUS_GAINED), {.focus = 1}},
+        {"touch", finger, {.pointer = true}},
+        {"mouse copy of a touch", touchMouse, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().Reset();
+        WindowSettings s;
+        s.width = 1280;
+        s.height = 960;
+        std::string error;
+        auto w = GameWindow::Open(s, error);
+        ASSERT_TRUE(w) << error;
+        int focus = -1;
+        w->onFocus = [&](bool f) { focus = f ? 1 : 0; };
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event e = c.event;
+        SDL_PushEvent(&e);
+        w->PumpEvents(Letterbox::Fit(1280, 960));
+        Frames(1);
+        EXPECT_EQ(Device::quitRequested(), c.want.quit);
+        EXPECT_EQ(Input::backKeyDown(), c.want.back);
+        EXPECT_EQ(w->settings().fullscreen, c.want.fullscreen);
+        EXPECT_EQ(Input::pointerDown(), c.want.pointer);
+        if (c.want.key) {
+            EXPECT_TRUE(Input::GetKeyDown(c.want.key));
+        }
+        if (c.want.fullscreen) {
+            EXPECT_FALSE(Input::GetKeyDown("F11") || Input::GetKeyDown("Return"));
+        }
+        EXPECT_EQ(focus, c.want.focus);
+        if (c.want.pointer) {
+            // A quarter across and half down the 1280 x 960 window, inside the 120 pixel bars.
+            EXPECT_NEAR(Input::pointerPosition().x, 480, 0.01);
+            EXPECT_NEAR(Input::pointerPosition().y, 540, 0.01);
+        }
     }
 }
 
