@@ -283,7 +283,7 @@ def shop_panel():
     tab = lambda n, x, label, target: button(
         n, (x, 330), (330, 90), label,
         [bind(SHOP, "ShopManager", "SwichPanel", {"object": SHOP + "/" + target})],
-        color=(1, 1, 1, 1), label_size=34)
+        color=(0.25, 0.45, 0.8, 1), label_size=34)
     return ui("ShopUI", rect(stretch=True), image([0.1, 0.1, 0.14, 1]),
               {"type": "ShopMenuPopupUI"},
               {"type": "ShopManager", "fields": {
