@@ -113,8 +113,10 @@ const AtlasSprite* SpriteAtlas::Get(const Sprite& sprite, float pixelsPerUnit) {
     bool ok = RasterizeSprite(sprite, ppu, image, error);
     // Too large for a page: a smaller raster drawn stretched beats no sprite at all.
     const int limit = pageSize_ - 2;
-    if (ok && (image.width > limit || image.height > limit)) {
-        ppu *= static_cast<float>(limit) / static_cast<float>(std::max(image.width, image.height));
+    // The raster's margins do not shrink with the scale, so aim below the limit and retry.
+    for (int tries = 0; ok && tries < 4 && (image.width > limit || image.height > limit); ++tries) {
+        ppu *= static_cast<float>(limit - 16) /
+               static_cast<float>(std::max(image.width, image.height));
         ok = RasterizeSprite(sprite, ppu, image, error);
     }
     std::unique_ptr<AtlasSprite> entry;

@@ -76,7 +76,9 @@ void DrawSprite(DrawContext& ctx, const View& view, const SpriteRenderer& r) {
         DrawStandIn(ctx, view, Vec2(pos) - half, Vec2(pos) + half, r.gameObject()->name(), r.color);
         return;
     }
-    const float wanted = view.windowPixelsPerUnit() * std::max(std::abs(sx), std::abs(sy));
+    // A stretched sprite (a 40 x 1 ground strip of a unit square) rasterises at the mean of its
+    // two scales: sharp enough across, and not a whole texture page along.
+    const float wanted = view.windowPixelsPerUnit() * std::sqrt(std::abs(sx * sy));
     const AtlasSprite* a = ctx.atlas.Get(*r.sprite, wanted);
     if (!a) {
         const Vec2 half = Vec2{std::abs(sx), std::abs(sy)} * 0.5f;
