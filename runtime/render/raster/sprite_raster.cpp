@@ -169,6 +169,21 @@ bool RasterizePng(const Sprite& sprite, double scale, RasterImage& out, std::str
     const std::string file = "sprites/" + sprite.image;
     std::string bytes;
     if (!ReadDataFile(file, bytes, error)) return false;
+    // The header gives the size: a huge image is refused before it is decoded into memory.
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0) {
+        auto be32 = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+            return v;
+        };
+        const uint32_t w = be32(16), h = be32(20);
+        if (w > kMaxRasterSide || h > kMaxRasterSide) {
+            error = file + ": a PNG of " + std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels is larger than " + std::to_string(kMaxRasterSide) + " on a side";
+            return false;
+        }
+    }
     PngSource source{bytes};
     Surface png(cairo_image_surface_create_from_png_stream(&ReadPngBytes, &source));
     if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) {

@@ -160,6 +160,10 @@ class SpriteFileRasterTest : public test::RuntimeTest {
             "sprites/sizeless.svg",
             R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="9" height="9"/></svg>)");
         data_.Write("sprites/text.png", "not a png at all");
+        // A PNG header claiming 100000 x 16 pixels, and nothing after it.
+        data_.Write("sprites/wide.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR"
+                                                    "\0\x01\x86\xa0\0\0\0\x10\x08\x06\0\0\0",
+                                                    29));
         std::string error;
         ASSERT_TRUE(InstallDataSource(data_.dir(), error)) << error;
     }
@@ -255,6 +259,7 @@ TEST_F(SpriteFileRasterTest, BadFilesAndValuesAreErrorsNamingThem) {
         {"gone.svg", 100, "sprites/gone.svg: cannot open"},
         {"gone.png", 100, "sprites/gone.png: cannot open"},
         {"text.png", 100, "sprites/text.png: not a readable PNG"},
+        {"wide.png", 100, "sprites/wide.png: a PNG of 100000 x 16 pixels is larger than 4096"},
         {"flag.svg", 1e6f, "sprites/flag.svg: a side of"},
         {"", 0, "sprite \"odd\": cannot draw at"},
         {"", NAN, "sprite \"odd\": cannot draw at"},
