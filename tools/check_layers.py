@@ -3,9 +3,9 @@
 
 Usage: check_layers.py [SOURCE_ROOT]   (default: the folder above this script)
 
-platform <- core <- {enemies, weapons, battle_ui, meta}: a game folder includes the platform
-headers, its own folder and the folders below it, never the runtime or a third-party library
-the runtime wraps. core/combat is a leaf of core: the contracts it holds need nothing else of
+platform <- core <- {enemies, weapons, battle_ui, meta}, and enemies <- weapons: a game
+folder includes the platform headers, its own folder and the folders below it, never the
+runtime or a third-party library the runtime wraps. core/combat is a leaf of core: the contracts it holds need nothing else of
 core. The runtime and the platform headers never include game code, and neither do the
 runtime's tests.
 """
@@ -21,7 +21,8 @@ MAY_INCLUDE = {
     "core/combat": ["platform", "core/combat"],
     "core": ["platform", "core"],
     "enemies": ["platform", "core", "enemies"],
-    "weapons": ["platform", "core", "weapons"],
+    # An archer aims at a ground enemy, so weapons see enemies (never the other way round).
+    "weapons": ["platform", "core", "enemies", "weapons"],
     "battle_ui": ["platform", "core", "battle_ui"],
     "meta": ["platform", "core", "meta"],
     "platform": ["platform"],
