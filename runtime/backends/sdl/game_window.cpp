@@ -28,6 +28,18 @@ bool NoDisplay(std::string& error) {
     return false;
 }
 
+// A remembered place on a monitor that is gone would open the window where no one sees it.
+bool OnSomeDisplay(int x, int y, int w, int h) {
+    const SDL_Rect window{x, y, w, h};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect display, overlap;
+        if (SDL_GetDisplayBounds(i, &display) == 0 &&
+            SDL_IntersectRect(&window, &display, &overlap) && overlap.w >= 64 && overlap.h >= 64)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& s, std::string& error) {
@@ -50,8 +62,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& s, std::strin
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->windowed_ = s;
     w->windowed_.fullscreen = false;
-    const int x = s.x ? *s.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = s.y ? *s.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int x = s.x ? *s.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int y = s.y ? *s.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    if (s.x && s.y && !OnSomeDisplay(*s.x, *s.y, s.width, s.height))
+        x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow("Valdrenne", x, y, s.width, s.height, flags);
