@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_ui/menu_manager.h"
 #include "core/global_value.h"
 #include "meta/game_mode.h"
 #include "meta/main_menu_home_scene.h"
@@ -115,6 +116,22 @@ TEST_F(ShopTest, TabsSwitchOnlyToTheirOwnPanels) {
     EXPECT_TRUE(shop->shopPanels[3]->activeSelf());
     EXPECT_EQ(shop->specialBut->sprite, shop->buttonActiveImage);
     EXPECT_EQ(trace.Named("sfx").size(), 1u) << "only the click";
+}
+
+TEST_F(ShopTest, BattleShopSellsWithTheSamePrices) {
+    GlobalValue::SavedCoins(1000);
+    GlobalValue::levelPlaying = 2;
+    Load("2");
+    Frames(1);
+    ASSERT_TRUE(MenuManager::Instance);
+    MenuManager::Instance->OpenShop(true);
+    Frames(1);
+    ShopItemUpgrade* cannon = Item<ShopItemUpgrade>("ItemCannon");
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_EQ(cannon->coinTxt->text, "1000");
+    cannon->Upgrade();
+    EXPECT_EQ(GlobalValue::UpgradeCannon(), 1);
+    EXPECT_EQ(GlobalValue::SavedCoins(), 0);
 }
 
 }  // namespace
