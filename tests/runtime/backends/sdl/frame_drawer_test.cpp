@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/input.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "tests/support/runtime_fixture.h"
@@ -177,6 +178,70 @@ TEST_F(FrameDrawerTest, SmallSceneMatchesTheReferenceImage) {
     }
     SDL_FreeSurface(ref);
     SDL_FreeSurface(drawn);
+}
+
+// The colour of one pixel (at logical x, y, origin bottom-left) of a 480 x 270 frame.
+SDL_Color PixelAt(SDL_Surface* s, float lx, float ly) {
+    const int x = static_cast<int>(lx / 4), y = static_cast<int>((1080 - ly) / 4);
+    const Uint32 p = static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+    return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), 255};
+}
+
+int Brightness(SDL_Color c) {
+    return c.r + c.g + c.b;
+}
+
+class ButtonLookTest : public test::RuntimeTest {};
+
+// A button is lighter under the pointer, darker while pressed, and dimmed when it cannot be
+// pressed; the pointer elsewhere leaves it as it is.
+TEST_F(ButtonLookTest, HoverPressedAndDisabledLooks) {
+    Screen::setSize(1920, 1080);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* go = GameObject::Create("Button", &canvas->transform());
+    go->AddComponent<RectTransform>()->sizeDelta = {400, 200};  // at the centre
+    go->AddComponent<Image>()->color = {0.25f, 0.45f, 0.8f, 1};
+    auto* button = go->AddComponent<Button>();
+    const Vec2 on{960, 540}, off{100, 100};
+    const struct {
+        const char* name;
+        Vec2 pointer;
+        bool press, interactable;
+        int sign;  // brighter (+1), darker (-1) or as drawn plainly (0)
+    } kCases[] = {
+        {"pointer elsewhere", off, false, true, 0},
+        {"hovered", on, false, true, +1},
+        {"pressed", on, true, true, -1},
+        {"not interactable, hovered", on, false, false, -1},
+    };
+    int plain = -1;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        button->interactable = c.interactable;
+        Input::QueuePointerMove(c.pointer);
+        if (c.press) Input::QueuePointerDown(c.pointer);
+        Frames(1);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        {
+            FrameDrawer drawer(r);
+            drawer.Draw();
+        }
+        SDL_DestroyRenderer(r);
+        const int b = Brightness(PixelAt(s, 960 - 120, 540));
+        SDL_FreeSurface(s);
+        if (plain < 0) plain = b;
+        const bool looksRight = c.sign == 0  ? b == plain
+                                : c.sign > 0 ? b > plain + 20
+                                             : b < plain - 20;
+        EXPECT_TRUE(looksRight) << "brightness " << b << ", plainly drawn " << plain;
+        if (c.press) {
+            Input::QueuePointerUp(c.pointer);
+            Frames(1);
+        }
+    }
 }
 
 }  // namespace
