@@ -65,6 +65,14 @@ class AudioSource : public Behaviour {
     void Awake() override;
     void Update() override;
 
+    AudioSource();
+    ~AudioSource() override;
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
+    // Every audio output that exists, in creation order, those of templates included (for
+    // the audio backend, which visits them every frame without walking all components).
+    static const std::vector<AudioSource*>& Instances();
+
   private:
     bool playing_ = false;
     bool paused_ = false;

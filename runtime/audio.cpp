@@ -2,6 +2,7 @@
 // backend reads that state to drive the mixer.
 #include "platform/audio.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/time.h"
@@ -13,7 +14,25 @@ namespace {
 Value clipName(const AudioClipRef& c) {
     return c ? Value(c->name) : Value();
 }
+
+std::vector<AudioSource*>& instances() {
+    static std::vector<AudioSource*> all;
+    return all;
+}
 }  // namespace
+
+AudioSource::AudioSource() {
+    instances().push_back(this);
+}
+
+AudioSource::~AudioSource() {
+    auto& all = instances();
+    all.erase(std::find(all.begin(), all.end(), this));
+}
+
+const std::vector<AudioSource*>& AudioSource::Instances() {
+    return instances();
+}
 
 void AudioSource::Awake() {
     if (playOnAwake) Play();

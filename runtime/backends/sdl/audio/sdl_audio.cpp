@@ -13,6 +13,7 @@
 
 #include "runtime/backends/sdl/audio/clip_synth.h"
 #include "runtime/data/data_file.h"
+#include "runtime/lifecycle.h"
 
 namespace vd::runtime::sdl {
 
@@ -369,10 +370,11 @@ void StopAudio() {
 void SyncAudio() {
     Mixer& m = mixer();
     if (!m.started) return;
-    std::vector<AudioSource*> sources = FindObjectsOfType<AudioSource>(true);
     std::set<uint64_t> live;
     AudioSource* music = nullptr;
-    for (AudioSource* s : sources) {
+    // Outputs of loaded scenes only: a template's outputs never play.
+    for (AudioSource* s : AudioSource::Instances()) {
+        if (!Lifecycle::registered(s)) continue;
         live.insert(s->instanceId());
         for (const OneShotPlay& shot : s->TakeOneShots()) PlayOneShot(shot, *s);
         if (s->traceAs == "music") {

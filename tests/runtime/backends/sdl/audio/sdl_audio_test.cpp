@@ -130,6 +130,18 @@ TEST_F(SdlAudioTest, OutputsLoopAtTheirVolumesAndOneShotsPlay) {
     EXPECT_TRUE(ViewOutput(*fire).playing);
 }
 
+TEST_F(SdlAudioTest, OnlyOutputsOfLoadedScenesSound) {
+    // Like a template's output: it exists but belongs to no scene.
+    AudioSource loose;
+    loose.clip = Tone("loose", 1);
+    loose.loop = true;
+    loose.Play();
+    loose.PlayOneShot(loose.clip);
+    SyncAudio();
+    EXPECT_FALSE(ViewOutput(loose).playing);
+    EXPECT_EQ(ViewMixer().oneShotsPlaying, 0);
+}
+
 TEST_F(SdlAudioTest, DestroyedOutputsGiveTheirChannelsBack) {
     // More outputs over time than the mixer has channels for outputs.
     const AudioClipRef hum = Tone("hum", 1);
