@@ -45,7 +45,8 @@ void Controller2D::Move(Vec3 velocity, Vec2 input, bool standingOnPlatform) {
     }
     CheckGroundedAhead(v);
 
-    transform().Translate(v, true);
+    // A standing enemy is not moved at all, so that physics has nothing of it to revisit.
+    if (v.x != 0 || v.y != 0 || v.z != 0) transform().Translate(v, true);
     if (standingOnPlatform) collisions.below = true;
 }
 

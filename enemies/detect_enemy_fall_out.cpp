@@ -5,11 +5,14 @@
 
 namespace vd {
 
-// Only the place changes: state, health and velocity stay as they were.
+// Only the place changes: state, health and velocity stay as they were. An enemy's box is
+// only its mover's geometry, switched off for physics, so any collider of the enemy (a body
+// part) brings it back.
 void DetectEnemyFallOut::OnTriggerEnter2D(Collider2D* other) {
     if (!other) return;
-    GameObject* go = other->gameObject();
-    if (!go->GetComponent<Enemy>()) return;
+    Enemy* enemy = other->gameObject()->GetComponentInParent<Enemy>();
+    if (!enemy) return;
+    GameObject* go = enemy->gameObject();
     const LevelEnemyManager* spawner = LevelEnemyManager::Instance.get();
     if (!spawner) return;
     const Vec2 at = spawner->spawnPosition + Vec2{0, 2};

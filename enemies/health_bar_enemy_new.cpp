@@ -39,7 +39,11 @@ void HealthBarEnemyNew::Init(GameObject* t, Vec3 o) {
 }
 
 void HealthBarEnemyNew::Update() {
-    if (GameObject* t = target.get()) transform().setPosition(t->transform().position() + offset);
+    GameObject* t = target.get();
+    if (!t) return;
+    // Set only when it changes: an enemy standing at the wall leaves its bar alone.
+    const Vec3 at = t->transform().position() + offset;
+    if (at != transform().position()) transform().setPosition(at);
 }
 
 void HealthBarEnemyNew::UpdateValue(float value) {

@@ -50,6 +50,13 @@ void SmartEnemyGrounded::Awake() {
     if (!throwAttack) throwAttack = GetComponent<EnemyThrowAttack>();
 }
 
+// A reactivated animator starts over from its defaults, so everything is sent again.
+void SmartEnemyGrounded::OnEnable() {
+    Enemy::OnEnable();
+    sentSpeed_ = -1;
+    sentRunning_ = sentStunning_ = -1;
+}
+
 void SmartEnemyGrounded::Start() {
     Enemy::Start();
     nameEnemy = gameObject()->name();
@@ -74,9 +81,13 @@ void SmartEnemyGrounded::Flip() {
 
 void SmartEnemyGrounded::Update() {
     Enemy::Update();
-    AnimSetFloat("speed", std::fabs(velocity.x));
-    AnimSetBool("isRunning", std::fabs(velocity.x) > walkSpeed);
-    AnimSetBool("isStunning", isStunning);
+    // Sent when they change: the animator holds them, and names cost a look-up each.
+    const float speed = std::fabs(velocity.x);
+    if (speed != sentSpeed_) AnimSetFloat("speed", sentSpeed_ = speed);
+    const int running = speed > walkSpeed ? 1 : 0;
+    if (running != sentRunning_) AnimSetBool("isRunning", (sentRunning_ = running) == 1);
+    const int stunning = isStunning ? 1 : 0;
+    if (stunning != sentStunning_) AnimSetBool("isStunning", (sentStunning_ = stunning) == 1);
     if (enemyState == ENEMYSTATE::WALK) {
         CheckTargetHelper* detector = checkTarget.get();
         if (detector && detector->CheckTarget(isFacingRight() ? 1 : -1))

@@ -64,11 +64,17 @@ class SmartEnemyGrounded : public Enemy {
                             float dt);
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;
 
   private:
+    // What the animator was last sent of "speed", "isRunning" and "isStunning".
+    float sentSpeed_ = -1;
+    int sentRunning_ = -1;
+    int sentStunning_ = -1;
+
     Routine StunCo(float time);
     Routine DisableEnemy(float delay);
 };

@@ -18,7 +18,7 @@ ENEMIES = [
     ("[Enemy] E3", "throw", {"health": 90, "walkSpeed": 1.3}, {"damage": 35}, 1.0),
     ("[Enemy] E4", "melee", {"health": 240, "walkSpeed": 1.1, "hitBehavior": "CANKNOCKBACK",
                              "killPoint": 10}, {"damage": 35}, 1.25),
-    ("[Enemy] E5", "melee", {"health": 60, "walkSpeed": 3.5, "killPoint": 8}, {"damage": 15}, 0.9),
+    ("[Enemy] E5", "melee", {"health": 60, "walkSpeed": 3.5, "killPoint": 8}, {"damage": 15}, 1.0),
     ("[Enemy] E6", "range", {"health": 120, "walkSpeed": 1.3},
      {"damage": 20, "multiShoot": 3, "shootingRate": 2}, 1.05),
     ("[Enemy] E7", "melee", {"health": 130, "walkSpeed": 1.6, "startBehavior": "BURROWUP",
@@ -35,15 +35,15 @@ BOSSES = [
     ("[BOSS] BOSS 4", "range", {"health": 2500, "walkSpeed": 0.9},
      {"damage": 40, "multiShoot": 4, "shootingRate": 2.5}, 1.7),
     ("[BOSS] BOSS 5", "throw", {"health": 2800, "walkSpeed": 0.9}, {"damage": 60}, 1.8),
-    ("[BOSS] BOSS 6", "melee", {"health": 3200, "walkSpeed": 1.0}, {"damage": 90}, 2.0),
+    ("[BOSS] BOSS 6", "melee", {"health": 3200, "walkSpeed": 1.0}, {"damage": 90}, 1.9),
     ("[BOSS] BOSS 7", "melee", {"health": 3600, "walkSpeed": 1.1, "dieBehavior": "BLOWUP"},
      {"damage": 100}, 1.9),
     ("[BOSS] BOSS 8", "range", {"health": 4000, "walkSpeed": 0.9},
      {"damage": 50, "multiShoot": 5, "shootingRate": 2.5}, 1.9),
-    ("[BOSS] BOSS 9", "melee", {"health": 4400, "walkSpeed": 0.8}, {"damage": 90, "minion": "[Enemy] E1"}, 2.0),
+    ("[BOSS] BOSS 9", "melee", {"health": 4400, "walkSpeed": 0.8}, {"damage": 90, "minion": "[Enemy] E1"}, 1.9),
     ("[BOSS] BOSS 10", "throw", {"health": 5000, "walkSpeed": 0.9}, {"damage": 80}, 2.0),
     ("[BOSS] BOSS 11", "melee", {"health": 6000, "walkSpeed": 1.0, "hitBehavior": "CANKNOCKBACK"},
-     {"damage": 120}, 2.2),
+     {"damage": 120}, 1.9),
 ]
 
 FORTRESS = ["Fortress"]
@@ -72,8 +72,11 @@ def effect(name, sprite, color, scale=(0.6, 0.6)):
 
 def enemy(name, kind, fields, attack, size):
     path = lambda child: name + "/" + child
-    # The whole enemy is scaled by `size`; everything below is in its own units.
-    w, h = 0.8, 1.6
+    # Sizes and places are multiplied by `size` rather than scaling the object: trigger
+    # contacts of colliders under a scaled parent are not found (a runtime fault to mend).
+    k = size
+    s = lambda *v: [x * k for x in v]
+    w, h = 0.8 * k, 1.6 * k
     boss = name.startswith("[BOSS]")
     tint = [0.55, 0.2, 0.6, 1] if boss else [0.35, 0.45, 0.3, 1]
     body = {
@@ -84,19 +87,24 @@ def enemy(name, kind, fields, attack, size):
         "explosionFX": [{"template": "ExplosionPiece"}],
         "dieFrozenFX": {"template": "FrozenDeathFX"},
         "objFXEnemyDie": {"template": "EnemyDisappearFX"},
-        "healthBarOffset": [0, (h * 0.5 + 0.3) * size],
+        "healthBarOffset": [0, h * 0.5 + 0.3 * k],  # above the head, not the box
         "soundHit": ["enemy_hit"], "soundDie": ["enemy_die"], "soundDieBlow": ["explosion"],
         "soundSpawn": ["enemy_spawn"],
         "killPoint": 50 if boss else 5, "killHeadShoot": 100 if boss else 20,
     }
     body.update(fields)
     components = [
-        {"type": "BoxCollider2D", "fields": {"size": [w, h], "isTrigger": True}},
-        {"type": "Controller2D", "fields": {"collisionMask": GROUND}},
+        # The mover's box reaches above the head, so that its side rays pass over the body
+        # parts of the enemies standing beside it rather than through them.
+        {"type": "BoxCollider2D", "fields": {"size": [w, h + 0.4 * k], "offset": s(0, 0.2), "isTrigger": True}},
+        {"type": "Controller2D", "fields": {
+            "collisionMask": GROUND, "disableBoxColliderOnStart": True,
+            # Flat ground: the two rays at the box edges see all there is.
+            "horizontalRayCount": 2, "verticalRayCount": 2}},
         {"type": "Animator", "fields": {"runtimeAnimatorController": "enemy_" + kind + ("_minions" if "minion" in attack else "")}},
         {"type": "SkeletonAnimation", "fields": {"skeletonDataAsset": "enemy", "AnimationName": "walk", "loop": True}},
     ]
-    front = -w * 0.5 - 0.05
+    front = -w * 0.5 - 0.05 * k
     children = [
         {"name": "Feet", "transform": {"position": [0, -h * 0.5]}},
         {"name": "Front", "transform": {"position": [front, 0]}},
@@ -105,49 +113,48 @@ def enemy(name, kind, fields, attack, size):
                 "checkPoint": path("Detector"), "targetLayer": FORTRESS, "width": h,
                 "numberLineCheck": 3,
                 "detectDistance": {"melee": 0.9, "range": 5.0, "throw": 4.0}[kind]}}]},
+        # Body parts are found by casts; solid rather than triggers, they cost nothing in the
+        # search for trigger overlaps, and their layer meets nothing but the catcher below.
         {"name": "body", "layer": 10, "components": [
-            {"type": "BoxCollider2D", "fields": {"size": [0.7, 0.9], "offset": [0, -0.2], "isTrigger": True}},
-            {"type": "CharacterBodyPart", "fields": {"owner": name, "_bodyPart": "BODY"}},
-            {"type": "BoneFollower", "fields": {"skeletonAnimation": name, "boneName": "body", "followRotation": False}}],
-         "children": [sprite_child("Sprite", "white_square", [0, -0.2], [0.7, 0.9, 1], tint, 10)]},
-        {"name": "head", "layer": 10, "components": [
-            {"type": "CircleCollider2D", "fields": {"radius": 0.25, "isTrigger": True}},
-            {"type": "CharacterBodyPart", "fields": {"owner": name, "_bodyPart": "HEAD", "multipleDamageX": 2}},
-            {"type": "BoneFollower", "fields": {"skeletonAnimation": name, "boneName": "head", "followRotation": False}}],
-         "children": [sprite_child("Sprite", "white_circle", [0, 0], [0.5, 0.5, 1], [0.85, 0.7, 0.55, 1], 11)]},
+            {"type": "BoxCollider2D", "fields": {"size": s(0.7, 0.9), "offset": s(0, -0.2)}},
+            {"type": "CharacterBodyPart", "fields": {"owner": name, "_bodyPart": "BODY"}}],
+         "children": [sprite_child("Sprite", "white_square", s(0, -0.2), s(0.7, 0.9) + [1], tint, 10)]},
+        {"name": "head", "layer": 10, "transform": {"position": s(0, 0.55)}, "components": [
+            {"type": "CircleCollider2D", "fields": {"radius": 0.25 * k}},
+            {"type": "CharacterBodyPart", "fields": {"owner": name, "_bodyPart": "HEAD", "multipleDamageX": 2}}],
+         "children": [sprite_child("Sprite", "white_circle", [0, 0], s(0.5, 0.5) + [1], [0.85, 0.7, 0.55, 1], 11)]},
     ]
     if kind == "melee":
         components.append({"type": "EnemyMeleeAttack", "fields": {
             "targetPlayer": FORTRESS, "checkPoint": path("Front"), "detectDistance": 1.0,
             "meleeDamageObj": path("MeleeDamage"), "MeleeObj": path("Weapon"),
             "soundAttacks": ["enemy_blow"], "DestroyEffect": {"template": "MeleeDustFX"}}})
-        reach = 1.2
-        children.append({"name": "MeleeDamage", "active": False, "transform": {"position": [front - reach * 0.5, 0]},
+        reach = 1.2 * k
+        children.append({"name": "MeleeDamage", "active": False, "layer": 12, "transform": {"position": [front - reach * 0.5, 0]},
                          "components": [
                              {"type": "BoxCollider2D", "fields": {"size": [reach, h * 0.6], "isTrigger": True}},
                              {"type": "GiveDamageToTarget", "fields": {"Damage": attack["damage"], "targetLayer": FORTRESS}}]})
-        children.append(sprite_child("Weapon", "white_square", [front - 0.1, 0.1], [0.5, 0.1, 1], [0.6, 0.6, 0.65, 1], 12))
+        children.append(sprite_child("Weapon", "white_square", [front - 0.1 * k, 0.1 * k], s(0.5, 0.1) + [1], [0.6, 0.6, 0.65, 1], 12))
     elif kind == "range":
         components.append({"type": "EnemyRangeAttack", "fields": {
             "enemyLayer": FORTRESS, "checkPoint": path("Front"), "shootingPoint": path("Muzzle"),
             "detectDistance": 5.5, "bullet": {"template": "EnemyShot"}, "GunObj": path("Gun"),
             "skeletonAnimation": name, "soundShoot": "enemy_shoot", "damage": attack["damage"],
             "multiShoot": attack.get("multiShoot", 1), "shootingRate": attack.get("shootingRate", 1)}})
-        children.append({"name": "Muzzle", "transform": {"position": [front - 0.2, 0.15]}})
-        children.append(sprite_child("Gun", "white_square", [front - 0.05, 0.15], [0.45, 0.12, 1], [0.3, 0.3, 0.3, 1], 12))
+        children.append({"name": "Muzzle", "transform": {"position": [front - 0.2 * k, 0.15 * k]}})
+        children.append(sprite_child("Gun", "white_square", [front - 0.05 * k, 0.15 * k], s(0.45, 0.12) + [1], [0.3, 0.3, 0.3, 1], 12))
     else:
         components.append({"type": "EnemyThrowAttack", "fields": {
             "targetPlayer": FORTRESS, "checkPoint": path("Front"), "radiusDetectPlayer": 4.5,
             "throwPosition": path("Hand"), "_Grenade": {"template": "Grenade"},
             "soundAttack": "enemy_throw", "throwRate": 1.5}})
-        children.append({"name": "Hand", "transform": {"position": [front, 0.4]}})
+        children.append({"name": "Hand", "transform": {"position": [front, 0.4 * k]}})
     if "minion" in attack:
         components.append({"type": "EnemyCallMinion", "fields": {
             "minion": {"template": attack["minion"]}, "layerAsGround": GROUND,
             "delayCallMin": 4, "delayCallMax": 7, "numberMinionMax": 3}})
     components.append({"type": "SmartEnemyGrounded", "fields": body})
-    return {"name": name, "layer": 9, "transform": {"scale": [size, size, 1]},
-            "components": components, "children": children}
+    return {"name": name, "layer": 9, "components": components, "children": children}
 
 
 def shot():
