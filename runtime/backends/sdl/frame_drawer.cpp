@@ -35,7 +35,12 @@ void FrameDrawer::Draw() {
     const Camera* camera = Camera::main();
     const SDL_Color bg = DrawContext::ToSdl(camera ? camera->backgroundColor : Color::black());
     SDL_SetRenderDrawColor(ctx.renderer, bg.r, bg.g, bg.b, 255);
+    // An opaque fill needs no blending: the software renderer then fills like a memset.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(ctx.renderer, &blend);
+    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(ctx.renderer, &screen);
+    SDL_SetRenderDrawBlendMode(ctx.renderer, blend);
     if (camera) DrawWorld(ctx, *camera);
     DrawUi(ctx);
     ctx.batch.Flush();

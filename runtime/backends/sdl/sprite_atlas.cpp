@@ -56,6 +56,8 @@ void SpriteAtlas::Clear() {
     for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
     pages_.clear();
     sprites_.clear();
+    exact_.clear();
+    exactCount_.clear();
     haveWhite_ = false;
     packer_ = std::make_unique<AtlasPacker>(pageSize_, pageSize_, 1);
 }
@@ -101,19 +103,36 @@ const AtlasSprite& SpriteAtlas::White() {
 }
 
 const AtlasSprite* SpriteAtlas::Get(const Sprite& sprite, float pixelsPerUnit) {
-    White();  // the first page starts with it
     const int bucket = BucketOf(pixelsPerUnit);
     auto key = std::make_pair(&sprite, bucket);
     auto it = sprites_.find(key);
     if (it != sprites_.end()) return it->second.get();
+    return (sprites_[key] = Make(sprite, PixelsPerUnitOf(bucket))).get();
+}
 
+const AtlasSprite* SpriteAtlas::GetExact(const Sprite& sprite, float pixelsPerUnit) {
+    // Sixteenths of a pixel per unit: a raster of a few hundred pixels is then drawn within a
+    // small fraction of a pixel of its size.
+    constexpr int kMaxExactScales = 4;
+    const int step = static_cast<int>(std::lround(std::clamp(pixelsPerUnit, 0.5f, 1e5f) * 16));
+    auto key = std::make_pair(&sprite, step);
+    auto it = exact_.find(key);
+    if (it != exact_.end()) return it->second.get();
+    if (exactCount_[&sprite] >= kMaxExactScales) return Get(sprite, pixelsPerUnit);
+    ++exactCount_[&sprite];
+    auto made = Make(sprite, static_cast<float>(step) / 16);
+    if (made) made->exact = made->pixelsPerUnit == static_cast<float>(step) / 16;
+    return (exact_[key] = std::move(made)).get();
+}
+
+std::unique_ptr<AtlasSprite> SpriteAtlas::Make(const Sprite& sprite, float ppu) {
+    White();  // the first page starts with it
     RasterImage image;
     std::string error;
-    float ppu = PixelsPerUnitOf(bucket);
     bool ok = RasterizeSprite(sprite, ppu, image, error);
-    // Too large for a page: a smaller raster drawn stretched beats no sprite at all.
+    // Too large for a page: a smaller raster drawn stretched beats no sprite at all. The
+    // raster's margins do not shrink with the scale, so aim below the limit and retry.
     const int limit = pageSize_ - 2;
-    // The raster's margins do not shrink with the scale, so aim below the limit and retry.
     for (int tries = 0; ok && tries < 4 && (image.width > limit || image.height > limit); ++tries) {
         ppu *= static_cast<float>(limit - 16) /
                static_cast<float>(std::max(image.width, image.height));
@@ -140,7 +159,7 @@ const AtlasSprite* SpriteAtlas::Get(const Sprite& sprite, float pixelsPerUnit) {
     if (!entry && reported_.insert(sprite.name).second)
         std::cerr << "valdrenne: cannot draw sprite \"" << sprite.name << "\": " << error
                   << "; it is drawn as an outline\n";
-    return (sprites_[key] = std::move(entry)).get();
+    return entry;
 }
 
 }  // namespace vd::runtime::sdl

@@ -22,6 +22,7 @@ struct AtlasSprite {
     float width = 0, height = 0;     // pixels of the raster
     float originX = 0, originY = 0;  // pixel of the sprite's origin, from the top-left
     float pixelsPerUnit = 1;         // raster pixels per world unit
+    bool exact = false;              // made at the very scale it was asked for
 };
 
 class SpriteAtlas {
@@ -34,6 +35,10 @@ class SpriteAtlas {
     // The sprite rasterised near `pixelsPerUnit` (scales are bucketed so that small changes
     // reuse a raster), made on first use; nullptr when it cannot be drawn, reported once.
     const AtlasSprite* Get(const Sprite& sprite, float pixelsPerUnit);
+    // The same, rasterised at the very scale asked for while the sprite has few such scales,
+    // so that an upright sprite is drawn pixel for pixel (the software renderer then copies
+    // instead of resampling); a sprite seen at many scales gets the bucketed rasters.
+    const AtlasSprite* GetExact(const Sprite& sprite, float pixelsPerUnit);
     // A white spot for plain colour fills, on the first page so that fills batch with sprites.
     const AtlasSprite& White();
     // Drops every raster (the display scale changed).
@@ -43,6 +48,7 @@ class SpriteAtlas {
 
   private:
     bool Place(int width, int height, AtlasRect& rect);
+    std::unique_ptr<AtlasSprite> Make(const Sprite& sprite, float pixelsPerUnit);
     SDL_Texture* Page(int index);
 
     SDL_Renderer* renderer_;
@@ -53,6 +59,8 @@ class SpriteAtlas {
     bool haveWhite_ = false;
     // Sprites are keyed by address: assets live as long as the data that names them.
     std::map<std::pair<const Sprite*, int>, std::unique_ptr<AtlasSprite>> sprites_;
+    std::map<std::pair<const Sprite*, int>, std::unique_ptr<AtlasSprite>> exact_;
+    std::map<const Sprite*, int> exactCount_;
     std::set<std::string> reported_;
 };
 

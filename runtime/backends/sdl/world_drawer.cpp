@@ -79,7 +79,11 @@ void DrawSprite(DrawContext& ctx, const View& view, const SpriteRenderer& r) {
     // A stretched sprite (a 40 x 1 ground strip of a unit square) rasterises at the mean of its
     // two scales: sharp enough across, and not a whole texture page along.
     const float wanted = view.windowPixelsPerUnit() * std::sqrt(std::abs(sx * sy));
-    const AtlasSprite* a = ctx.atlas.Get(*r.sprite, wanted);
+    const float degrees = t.eulerAngles().z;
+    const bool upright = std::abs(std::remainder(degrees, 360.0f)) < 1e-3f;
+    const bool uniform = std::abs(std::abs(sx) - std::abs(sy)) < 1e-4f * std::abs(sx);
+    const AtlasSprite* a = upright && uniform ? ctx.atlas.GetExact(*r.sprite, wanted)
+                                              : ctx.atlas.Get(*r.sprite, wanted);
     if (!a) {
         const Vec2 half = Vec2{std::abs(sx), std::abs(sy)} * 0.5f;
         DrawStandIn(ctx, view, Vec2(pos) - half, Vec2(pos) + half, r.gameObject()->name(), r.color);
@@ -88,7 +92,25 @@ void DrawSprite(DrawContext& ctx, const View& view, const SpriteRenderer& r) {
     const float inv = 1 / a->pixelsPerUnit;
     const float x0 = -a->originX * inv, x1 = (a->width - a->originX) * inv;
     const float y0 = a->originY * inv, y1 = (a->originY - a->height) * inv;
-    const float rad = t.eulerAngles().z * kDegToRad;
+    if (a->exact && upright && uniform) {
+        // Pixel for pixel on whole pixels, so the software renderer copies it.
+        const SDL_FPoint o = view.ToWindow(Vec2(pos));
+        const float left = std::round(o.x - (sx < 0 ? a->width - a->originX : a->originX));
+        const float top = std::round(o.y - (sy < 0 ? a->height - a->originY : a->originY));
+        const float right = left + a->width, bottom = top + a->height;
+        SDL_FPoint corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        if (sx < 0) {
+            std::swap(corners[0], corners[1]);
+            std::swap(corners[2], corners[3]);
+        }
+        if (sy < 0) {
+            std::swap(corners[0], corners[3]);
+            std::swap(corners[1], corners[2]);
+        }
+        ctx.Quad(a->texture, corners, a->uv, r.color);
+        return;
+    }
+    const float rad = degrees * kDegToRad;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const Vec2 local[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     SDL_FPoint corners[4];
