@@ -133,6 +133,15 @@ TEST_F(PurchaseTest, PotionsLastOneBattleAndIncreasesStayDone) {
     EXPECT_TRUE(m->buttonExtraDamage->interactable);
 }
 
+TEST_F(PurchaseTest, OpeningAPanelWithoutAVideoRequestsOne) {
+    Device::setPlatform(RuntimePlatform::Android);
+    MenuManager* m = Battle();
+    const int loads = Advertising::Simulated().loadRequests;
+    m->OpenLegendaryPanel(true);
+    Frames(1);
+    EXPECT_EQ(Advertising::Simulated().loadRequests, loads + 1);
+}
+
 TEST_F(PurchaseTest, BackKeyClosesTheCoinOfferBeforeThePanelUnderIt) {
     Device::setPlatform(RuntimePlatform::Android);
     MenuManager* m = Battle();

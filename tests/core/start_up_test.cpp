@@ -1,11 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "core/black_screen_ui.h"
 #include "core/language_controller.h"
 #include "core/my_init.h"
 #include "platform/attribution.h"
 #include "platform/device.h"
 #include "platform/store.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "runtime/engine.h"
 #include "tests/support/game_fixture.h"
@@ -57,6 +59,29 @@ TEST_F(StartUpTest, AttributionStartsOnAndroidOnly) {
         GameObject::Create("Start")->AddComponent(*Types::Find("Analytics"));
         EXPECT_EQ(InstallAttribution::startCount(), p == RuntimePlatform::Android ? 1 : 0);
     }
+}
+
+TEST_F(StartUpTest, BlackOverlayFadesInGameTimeAndANewFadeReplacesTheOld) {
+    GameObject* go = GameObject::Create("Black");
+    auto* group = go->AddComponent<CanvasGroup>();
+    go->AddComponent<Image>();
+    auto* black = go->AddComponent<BlackScreenUI>();
+    Time::setTimeScale(0);
+    Frames(1);
+    black->Show(0.2f);
+    Frames(30);
+    EXPECT_EQ(group->alpha, 0.0f) << "frozen with the game";
+    Time::setTimeScale(1);
+    // A long fade out, then a short fade in: the last call decides, though the first ends later.
+    black->Hide(0.5f);
+    Seconds(0.05);
+    black->Show(0.1f);
+    Seconds(0.6);
+    EXPECT_EQ(group->alpha, 1.0f);
+    black->Hide(0.2f);
+    Seconds(0.25);
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_EQ(black->image->color.r, 0.0f);
 }
 
 }  // namespace
