@@ -251,8 +251,8 @@ def write(path, value):
 
 
 def main():
-    for spec in ENEMIES + BOSSES:
-        write(DATA / "templates" / (spec[0] + ".json"), enemy(*spec))
+    for entry in ENEMIES + BOSSES:
+        write(DATA / "templates" / (entry[0] + ".json"), enemy(*entry))
     write(DATA / "templates" / "EnemyShot.json", shot())
     write(DATA / "templates" / "Grenade.json", grenade())
     for fx in effects():
