@@ -74,11 +74,14 @@ void Scenes::SwitchTo(std::unique_ptr<Scene> scene) {
     Scene* s = active_.get();
     for (auto& r : Access::Roots(s)) Access::AdoptTree(r.get(), s);
     Trace::Emit("scene", Value::Object().set("name", s->name()));
-    // Every object gets Awake/OnEnable before any Start, which runs in the next frame.
-    for (size_t i = 0; i < Access::Roots(s).size(); ++i) {
-        GameObject* r = Access::Roots(s)[i].get();
+    // Every object gets Awake/OnEnable before any Start, which runs in the next frame. Over a
+    // copy of the roots: an Awake may move its object to the persistent scene. Nothing is
+    // freed before the end of the frame, so the copy cannot dangle.
+    activating_.clear();
+    for (auto& r : Access::Roots(s)) activating_.push_back(r.get());
+    for (GameObject* r : activating_)
         if (r->activeInHierarchy()) e.lifecycle().ActivateTree(r);
-    }
+    activating_.clear();
 }
 
 void Scenes::ProcessRequest() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene.h"
 
@@ -55,6 +56,7 @@ class Scenes {
     std::unique_ptr<Scene> active_;
     Scene persistent_{"DontDestroyOnLoad"};
     std::unique_ptr<PendingSwitch> request_;
+    std::vector<GameObject*> activating_;  // roots of a scene being switched to
     SceneSource source_;
 };
 

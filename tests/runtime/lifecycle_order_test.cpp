@@ -46,6 +46,17 @@ class LateOnly : public Behaviour {
 };
 VD_REGISTER_COMPONENT(LateOnly, Behaviour) {}
 
+// Survives scene loads from its first Awake on.
+class Keeper : public Behaviour {
+    VD_COMPONENT(Keeper)
+  public:
+    void Awake() override {
+        log.push_back(gameObject()->name() + ".Keep");
+        DontDestroyOnLoad(gameObject());
+    }
+};
+VD_REGISTER_COMPONENT(Keeper, Behaviour) {}
+
 class Idle : public Behaviour {
     VD_COMPONENT(Idle)
 };
@@ -177,6 +188,15 @@ const std::vector<Case>& Cases() {
          },
          {"old.OnDisable", "old.OnDestroy", "n1.Awake", "n1.OnEnable", "n2.Awake", "n2.OnEnable",
           "n1.Start", "n2.Start", "n1.Update", "n2.Update", "n1.LateUpdate", "n2.LateUpdate"}},
+        {"a scene switch whose first object keeps itself",
+         [] {},
+         [] {
+             auto scene = SceneWith({"kept", "next"});
+             detail::Access::AttachRaw(detail::Access::Roots(scene.get())[0].get(),
+                                       std::make_unique<Keeper>());
+             Engine::Get().SwitchTo(std::move(scene));
+         },
+         {"kept.Awake", "kept.OnEnable", "kept.Keep", "next.Awake", "next.OnEnable"}},
         {"a reset, persistent objects first",
          [] {
              Probe("scene");
