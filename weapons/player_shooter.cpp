@@ -33,7 +33,9 @@ Routine PlayerShooter::TargetingCo() {
         SmartEnemyGrounded* nearest = nullptr;
         float nearestGap = 99999;
         for (Collider2D* c : Physics2D::OverlapCircleAll(Vec2(transform().position()), 100)) {
-            auto* e = c->gameObject()->GetComponent<SmartEnemyGrounded>();
+            // The enemies switch their own box off for their ray-cast movement, so a
+            // collider counts through its nearest enemy above it (a body part's enemy).
+            auto* e = c->gameObject()->GetComponentInParent<SmartEnemyGrounded>();
             // A dying enemy stays on the field a few seconds; it is no target any more.
             if (!e || e->currentHealth <= 0) continue;
             const float gap = std::fabs(e->transform().position().x - x);

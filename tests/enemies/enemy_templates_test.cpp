@@ -12,6 +12,7 @@
 #include "enemies/enemy_call_minion.h"
 #include "enemies/smart_enemy_grounded.h"
 #include "platform/scene.h"
+#include "platform/store.h"
 #include "runtime/data/assets.h"
 #include "runtime/data/data_source.h"
 #include "tests/support/game_fixture.h"
@@ -59,6 +60,9 @@ TEST_P(EnemyTemplatesTest, WalksToTheFortressAttacksItAndDies) {
     EXPECT_GT(head->gameObject()->GetComponent<CharacterBodyPart>()->multipleDamageX, 1);
 
     GlobalValue::levelPlaying = 1;
+    // "25% idle" without taps: the archers hold their fire and the enemy reaches the wall.
+    Store::SetInt("GameMode100Idle", 2);
+    Store::SetInt("GameMode25Idle", 1);
     SceneManager::LoadScene("1");
     Frames(1);
     // Nothing else comes: this enemy is alone with the fortress.

@@ -14,9 +14,12 @@ double Number(const std::string& line, const std::string& key) {
     return at == std::string::npos ? -1 : std::stod(line.substr(at + key.size() + 3));
 }
 
-TEST(DefeatScript, LevelWithoutWeaponsIsLostAndTheDefeatPanelFollows) {
+// "25% idle" without a tap: the archers never shoot and level 4 has no cannon.
+TEST(DefeatScript, LevelWithoutAShotIsLostAndTheDefeatPanelFollows) {
     test::TempDir dir;
     test::GameRun lost = test::RunGame(dir, R"({"do":"set","key":"Coins","int":70}
+{"do":"set","key":"GameMode100Idle","int":2}
+{"do":"set","key":"GameMode25Idle","int":1}
 {"do":"field","component":"GlobalValue","name":"levelPlaying","value":4}
 {"do":"load","scene":"4"}
 {"do":"until","ev":"broadcast","op":"IGameOver","timeout":300}

@@ -8,7 +8,10 @@ namespace {
 
 TEST(Determinism, OneBattleTwiceWithOneSeedGivesOneTrace) {
     const char* script =
-        R"({"do":"field","component":"GlobalValue","name":"levelPlaying","value":12}
+        // "25% idle" without taps: nothing shoots, so the enemies reach the wall and win.
+        R"({"do":"set","key":"GameMode100Idle","int":2}
+{"do":"set","key":"GameMode25Idle","int":1}
+{"do":"field","component":"GlobalValue","name":"levelPlaying","value":12}
 {"do":"load","scene":"12"}
 {"do":"until","ev":"broadcast","op":"IGameOver","timeout":300}
 {"do":"seconds","s":4}

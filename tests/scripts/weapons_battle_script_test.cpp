@@ -1,0 +1,74 @@
+// Level 1 won and lost by the player's weapons in each game mode, from a driver script.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/run_game.h"
+
+namespace vd {
+namespace {
+
+// Taps at the chest of an enemy standing before the wall to strike it.
+std::string TapsAtTheEnemies(int taps) {
+    std::string s;
+    for (int i = 0; i < taps; ++i)
+        s += R"({"do":"tap","x":-2.05,"y":-1.8,"space":"world"})"
+             "\n"
+             R"({"do":"seconds","s":0.3})"
+             "\n";
+    return s;
+}
+
+TEST(WeaponsBattleScript, LevelOneIsWonOrLostByTheModeAndTheTaps) {
+    struct Case {
+        const char* mode;
+        int mode100, mode25;
+        int taps;
+        bool won;
+    };
+    const Case cases[] = {
+        {"100% idle", 1, 0, 0, true},
+        {"50% idle", 0, 0, 0, true},
+        {"25% idle without taps", 2, 1, 0, false},
+        {"25% idle tapping at the enemies", 2, 1, 120, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        test::TempDir dir;
+        const std::string end = c.won ? "ISuccess" : "IGameOver";
+        const std::string script =
+            R"({"do":"set","key":"GameMode100Idle","int":)" + std::to_string(c.mode100) + "}\n" +
+            R"({"do":"set","key":"GameMode25Idle","int":)" + std::to_string(c.mode25) + "}\n" +
+            R"({"do":"field","component":"GlobalValue","name":"levelPlaying","value":1})"
+            "\n"
+            R"({"do":"load","scene":"1"})"
+            "\n" +
+            TapsAtTheEnemies(c.taps) + R"({"do":"until","ev":"broadcast","op":")" + end +
+            R"(","timeout":300})"
+            "\n"
+            R"({"do":"seconds","s":6})"
+            "\n";
+        test::GameRun battle = test::RunGame(dir, script, "--trace");
+        ASSERT_EQ(battle.status, 0) << battle.err;
+        EXPECT_EQ(battle.has(R"("ev":"fire","unit":"Archer 1")"), c.won);
+        EXPECT_TRUE(battle.has(R"("ev":"die")") || !c.won);
+
+        test::GameRun saved = test::RunGame(dir, R"({"do":"get","key":"Coins"}
+{"do":"get","key":"LevelStars1","default":0}
+)",
+                                            "");
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        const auto lines = saved.lines();
+        ASSERT_EQ(lines.size(), 2u);
+        if (c.won) {
+            EXPECT_NE(lines[0], R"({"key":"Coins","value":0})") << "coins won are saved";
+            EXPECT_NE(lines[1], R"({"key":"LevelStars1","value":0})") << "at least one star";
+        } else {
+            EXPECT_EQ(lines[0], R"({"key":"Coins","value":0})");
+            EXPECT_EQ(lines[1], R"({"key":"LevelStars1","value":0})");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Writes the player's weapons: the arrow, cannon ball and potion shot templates, and in the
+battle scene (battle.json) the archer command with its five archer slots, five cannon slots,
+four special weapons, the big ball, the fire area, the booster effects and the booster buttons.
+
+Run from anywhere: python3 tools/make_weapons.py, then python3 tools/make_meta_scenes.py (the
+tutorial scene is made from the battle scene). Only the objects named in ROOTS are replaced in
+battle.json; the rest of the file is left as it is.
+"""
+
+import json
+import pathlib
+
+DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
+BATTLE = DATA / "scenes" / "battle.json"
+UI = 5
+
+ROOTS = ["ArcherManager", "Archers", "Cannons", "SpecialWeapons", "BigBallCannon", "FireArea",
+         "BoosterEffects", "BoosterCanvas"]
+
+# Fortress: centre (-7, -1.5), 2 x 3, top at y = 0; the ground's top is at y = -3.
+ARCHER_X = [-7.7, -7.35, -7.0, -6.65, -6.3]
+CANNON_X = [-7.7, -7.35, -7.0, -6.65, -6.3]
+SPECIAL_X = [-7.6, -7.2, -6.8, -6.4]
+
+
+def sprite(color, scale, shape="white_square", position=(0, 0)):
+    return {"name": "Sprite", "transform": {"position": list(position), "scale": list(scale) + [1]},
+            "components": [{"type": "SpriteRenderer",
+                            "fields": {"sprite": shape, "color": list(color)}}]}
+
+
+def shot(name, color, scale, shape="white_square", extra=None):
+    """A projectile template: a body, a small trigger so enemy shots can hit it, the head."""
+    fields = {"LayerCollision": ["Ground", "EnemyBodyPart", "EnemyProjectile"],
+              "rig": name, "arrowImage": name + "/Sprite", "soundHitEnemy": "arrow_hit",
+              "soundHitEnemyVolume": 0.4}
+    fields.update(extra or {})
+    return {"name": name, "layer": 13, "components": [
+        {"type": "Rigidbody2D", "fields": {"mass": 0.1, "freezeRotation": True}},
+        {"type": "BoxCollider2D", "fields": {"size": [scale[0], max(scale[1], 0.1)],
+                                             "isTrigger": True}},
+        {"type": "ArrowProjectile", "fields": fields}],
+        "children": [sprite(color, scale, shape), {"name": "head",
+                                                    "transform": {"position": [scale[0] / 2, 0]}}]}
+
+
+TEMPLATES = {
+    "Arrow": shot("Arrow", (0.55, 0.35, 0.15, 1), (0.6, 0.06)),
+    "CannonBall": shot("CannonBall", (0.15, 0.15, 0.15, 1), (0.3, 0.3), "white_circle"),
+    "Potion1": shot("Potion1", (0.2, 0.85, 0.2, 1), (0.25, 0.25), "white_circle"),
+    "Potion2": shot("Potion2", (0.2, 0.8, 0.9, 1), (0.25, 0.25), "white_circle"),
+    "Potion3": shot("Potion3", (0.9, 0.2, 0.2, 1), (0.25, 0.25), "white_circle"),
+    "Potion4": shot("Potion4", (0.85, 0.2, 0.85, 1), (0.25, 0.25), "white_circle"),
+}
+
+
+def archer(i):
+    name = "Archer %d" % (i + 1)
+    # Mirrored about the vertical axis: the archers face the enemies on the right.
+    return {"name": name, "transform": {"position": [ARCHER_X[i], 0.45], "rotation": [0, 180, 0]},
+            "components": [{"type": "Player_Archer", "fields": {
+                "arrow": {"template": "Arrow"}, "soundShoot": ["arrow_shoot"],
+                "soundShootVolume": 0.3,
+                "weaponEffect": {"normalDamageMin": 30, "normalDamageMax": 50}}}],
+            "children": [sprite((0.2, 0.35, 0.8, 1), (0.28, 0.9))]}
+
+
+def cannon(prefix, i, x, y, projectile, damage, color, active=True):
+    name = "%s %d" % (prefix, i + 1)
+    path = "%s/%s" % ("Cannons" if prefix == "Cannon" else "SpecialWeapons", name)
+    o = {"name": name, "transform": {"position": [x, y]},
+         "components": [{"type": "Player_Cannon", "fields": {
+             "arrow": {"template": projectile}, "shootRate": 1.5, "soundShoot": ["cannon_shoot"],
+             "soundShootVolume": 0.3, "cannonBody": path + "/Barrel",
+             "firePoint": path + "/Barrel/FirePoint", "headPos": path + "/Barrel/FirePoint",
+             "weaponEffect": {"normalDamageMin": damage[0], "normalDamageMax": damage[1]}}}],
+         "children": [sprite(color, (0.3, 0.3), "white_circle"),
+                      {"name": "Barrel", "children": [
+                          sprite((0.1, 0.1, 0.1, 1), (0.4, 0.12), position=(0.2, 0)),
+                          {"name": "FirePoint", "transform": {"position": [0.45, 0]}}]}]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def rect(pos, size, anchor=(1, 0)):
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos),
+        "sizeDelta": list(size)}}
+
+
+def booster_button(kind, label, pos, color):
+    """A booster button: its gauge image fills from empty; its animator runs while full. All
+    but the big ball's are bound again at battle start, to the same operation."""
+    button = {"interactable": False,
+              "onClick": [{"target": "ArcherManager", "component": "ArcherManager",
+                           "op": "UseBooster" + kind}]}
+    return {"name": "ButtonBooster" + kind, "layer": UI, "components": [
+        rect(pos, (150, 150)),
+        {"type": "Image", "fields": {"color": [0.15, 0.15, 0.15, 0.8]}},
+        {"type": "Button", "fields": button},
+        {"type": "Animator", "fields": {"enabled": False}}],
+        "children": [
+            {"name": "Gauge", "layer": UI, "components": [
+                rect((0, 0), (140, 140), (0.5, 0.5)),
+                {"type": "Image", "fields": {"color": list(color), "type": "Filled",
+                                             "fillAmount": 0, "raycastTarget": False}}]},
+            {"name": "Label", "layer": UI, "components": [
+                rect((0, 0), (150, 150), (0.5, 0.5)),
+                {"type": "Text", "fields": {"text": label, "fontSize": 30}}]}]}
+
+
+def group(name, child):
+    return {"name": name, "layer": UI, "active": False,
+            "components": [rect((0, 0), (0, 0), (0, 0))], "children": [child]}
+
+
+def booster_canvas():
+    # Below the battle menus (sorting order -1): panels shown over the battle cover it.
+    return {"name": "BoosterCanvas", "layer": UI, "components": [
+        {"type": "Canvas", "fields": {"referenceResolution": [1920, 1080], "sortingOrder": -1}}],
+        "children": [
+            booster_button("Skill", "BALL", (-100, 100), (0.9, 0.5, 0.1, 1)),
+            booster_button("Archer", "RAPID", (-270, 100), (0.9, 0.9, 0.2, 1)),
+            group("SpecialShield", booster_button("Shield", "SHIELD", (-440, 100),
+                                                  (0.3, 0.6, 1, 1))),
+            group("SpecialSlow", booster_button("Slow", "SLOW", (-610, 100), (0.3, 0.9, 0.4, 1))),
+            group("SpecialDamage", booster_button("Damage", "DAMAGE", (-780, 100),
+                                                  (1, 0.3, 0.3, 1)))]}
+
+
+def effect(name, color, scale, position, seconds):
+    return {"name": name, "active": False, "transform": {"position": list(position)},
+            "components": [{"type": "SkeletonEffect", "fields": {"disableTime": seconds}}],
+            "children": [sprite(color, scale)]}
+
+
+def manager():
+    canvas = "BoosterCanvas/"
+    fields = {
+        "archers": ["Archers/Archer %d" % (i + 1) for i in range(5)],
+        "cannons": ["Cannons/Cannon %d" % (i + 1) for i in range(5)],
+        "weapons": ["SpecialWeapons/Special %d" % (i + 1) for i in range(4)],
+        "objSpecialFire": "FireArea", "objBigBallCannon": "BigBallCannon",
+        "objSpecialShield": canvas + "SpecialShield", "objSpecialSlow": canvas + "SpecialSlow",
+        "objSpecialDamage": canvas + "SpecialDamage",
+        "objShiedlEffect": "BoosterEffects/ShieldEffect",
+        "objSlowlEffect": "BoosterEffects/SlowEffect",
+        "objDamagelEffect": "BoosterEffects/DamageEffect",
+        "objPauseMenu": "Canvas/PauseUI",
+    }
+    for kind, group_name in [("Skill", None), ("Archer", None), ("Shield", "SpecialShield"),
+                             ("Slow", "SpecialSlow"), ("Damage", "SpecialDamage")]:
+        path = canvas + (group_name + "/" if group_name else "") + "ButtonBooster" + kind
+        fields["buttonBooster" + kind] = path
+        fields["animBooster" + kind] = path
+        fields["imageBooster" + kind] = path + "/Gauge"
+    return {"name": "ArcherManager", "components": [{"type": "ArcherManager", "fields": fields}]}
+
+
+def objects():
+    return [
+        manager(),
+        {"name": "Archers", "children": [archer(i) for i in range(5)]},
+        {"name": "Cannons", "children": [
+            cannon("Cannon", i, x, -1.0, "CannonBall", (60, 90), (0.3, 0.3, 0.3, 1))
+            for i, x in enumerate(CANNON_X)]},
+        {"name": "SpecialWeapons", "children": [
+            cannon("Special", i, x, 1.3, "Potion%d" % (i + 1), (10, 20), (0.6, 0.3, 0.7, 1),
+                   active=False) for i, x in enumerate(SPECIAL_X)]},
+        {"name": "BigBallCannon", "active": False, "transform": {"position": [-6.2, 1.6]},
+         "components": [
+             {"type": "Rigidbody2D", "fields": {"bodyType": "Kinematic", "mass": 1.3}},
+             {"type": "CircleCollider2D", "fields": {"radius": 0.35}},
+             {"type": "BigBallCannon", "fields": {"rig": "BigBallCannon",
+                                                  "soundHit": ["enemy_hit"]}}],
+         "children": [sprite((0.1, 0.1, 0.1, 1), (0.7, 0.7), "white_circle")]},
+        {"name": "FireArea", "active": False, "transform": {"position": [-4.5, -2.2]},
+         "components": [
+             {"type": "BoxCollider2D", "fields": {"size": [2.4, 1.6], "isTrigger": True}},
+             {"type": "FireCollider", "fields": {"fireCollider": "FireArea",
+                                                 "soundHit": ["enemy_hit"], "soundHitVol": 0.3}}],
+         "children": [sprite((1, 0.45, 0.1, 0.45), (2.4, 1.6))]},
+        {"name": "BoosterEffects", "children": [
+            effect("ShieldEffect", (0.3, 0.6, 1, 0.35), (2.6, 3.6), (-7, -1.5), 2.22),
+            effect("SlowEffect", (0.3, 0.9, 0.4, 0.25), (16, 6), (1, -1), 3.5),
+            effect("DamageEffect", (1, 0.3, 0.3, 0.25), (16, 6), (1, -1), 1.0)]},
+        booster_canvas(),
+    ]
+
+
+def dump(value, indent=0):
+    """JSON with anything short enough on one line, so the file stays readable."""
+    flat = json.dumps(value, ensure_ascii=False)
+    if len(flat) + indent <= 100 or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(value, dict):
+        items = ["%s%s: %s" % (pad, json.dumps(k), dump(v, indent + 1)) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dump(v, indent + 1) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def root_spans(text):
+    """(start, end, name) of every root object of the scene's "objects" array, in order."""
+    decoder = json.JSONDecoder()
+    i = text.index("[", text.index('"objects"')) + 1
+    spans = []
+    while True:
+        while text[i] in " \t\r\n,":
+            i += 1
+        if text[i] == "]":
+            return spans, i
+        value, end = decoder.raw_decode(text, i)
+        spans.append((i, end, value.get("name")))
+        i = end
+
+
+def write_battle():
+    text = BATTLE.read_text(encoding="utf-8")
+    spans, close = root_spans(text)
+    kept = [(s, e) for s, e, name in spans if name not in ROOTS]
+    # Rebuild the array: the others' text as it was, then ours.
+    parts = [text[s:e] for s, e in kept] + [dump(o, 2) for o in objects()]
+    head = text[:spans[0][0]] if spans else text[:close]
+    tail = text[close:]
+    BATTLE.write_text(head + ",\n  ".join(parts) + "\n" + tail, encoding="utf-8")
+    json.loads(BATTLE.read_text(encoding="utf-8"))
+
+
+def main():
+    for name, t in TEMPLATES.items():
+        (DATA / "templates" / (name + ".json")).write_text(dump(t) + "\n", encoding="utf-8")
+    write_battle()
+
+
+if __name__ == "__main__":
+    main()
