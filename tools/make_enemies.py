@@ -18,7 +18,7 @@ ENEMIES = [
     ("[Enemy] E3", "throw", {"health": 90, "walkSpeed": 1.3}, {"damage": 35}, 1.0),
     ("[Enemy] E4", "melee", {"health": 240, "walkSpeed": 1.1, "hitBehavior": "CANKNOCKBACK",
                              "killPoint": 10}, {"damage": 35}, 1.25),
-    ("[Enemy] E5", "melee", {"health": 60, "walkSpeed": 3.5, "killPoint": 8}, {"damage": 15}, 1.0),
+    ("[Enemy] E5", "melee", {"health": 60, "walkSpeed": 3.5, "killPoint": 8}, {"damage": 15}, 0.9),
     ("[Enemy] E6", "range", {"health": 120, "walkSpeed": 1.3},
      {"damage": 20, "multiShoot": 3, "shootingRate": 2}, 1.05),
     ("[Enemy] E7", "melee", {"health": 130, "walkSpeed": 1.6, "startBehavior": "BURROWUP",
@@ -35,7 +35,7 @@ BOSSES = [
     ("[BOSS] BOSS 4", "range", {"health": 2500, "walkSpeed": 0.9},
      {"damage": 40, "multiShoot": 4, "shootingRate": 2.5}, 1.7),
     ("[BOSS] BOSS 5", "throw", {"health": 2800, "walkSpeed": 0.9}, {"damage": 60}, 1.8),
-    ("[BOSS] BOSS 6", "melee", {"health": 3200, "walkSpeed": 1.0}, {"damage": 90}, 1.9),
+    ("[BOSS] BOSS 6", "melee", {"health": 3200, "walkSpeed": 1.0}, {"damage": 90}, 2.0),
     ("[BOSS] BOSS 7", "melee", {"health": 3600, "walkSpeed": 1.1, "dieBehavior": "BLOWUP"},
      {"damage": 100}, 1.9),
     ("[BOSS] BOSS 8", "range", {"health": 4000, "walkSpeed": 0.9},
@@ -43,7 +43,7 @@ BOSSES = [
     ("[BOSS] BOSS 9", "melee", {"health": 4400, "walkSpeed": 0.8}, {"damage": 90, "minion": "[Enemy] E1"}, 1.9),
     ("[BOSS] BOSS 10", "throw", {"health": 5000, "walkSpeed": 0.9}, {"damage": 80}, 2.0),
     ("[BOSS] BOSS 11", "melee", {"health": 6000, "walkSpeed": 1.0, "hitBehavior": "CANKNOCKBACK"},
-     {"damage": 120}, 1.9),
+     {"damage": 120}, 2.2),
 ]
 
 FORTRESS = ["Fortress"]

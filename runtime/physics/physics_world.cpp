@@ -1,6 +1,7 @@
 #include "runtime/physics/physics_world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/engine.h"
 #include "runtime/moved_objects.h"
@@ -48,7 +49,7 @@ void PhysicsWorld::Reset() {
     checks_.clear();
     collidersOn_.clear();
     bodies_.clear();
-    registrationChanged_ = true;
+    registrationChanged_ = changedSinceStep_ = true;
     bodyOf_.clear();
     gravity = kDefaultGravity;
     queriesHitTriggers = true;
@@ -76,7 +77,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
     checks_.push_back(q);
     collidersOn_[c->gameObject()].push_back(cs.get());
     colliders_.push_back(std::move(cs));
-    registrationChanged_ = true;
+    registrationChanged_ = changedSinceStep_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
@@ -95,7 +96,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     checks_.erase(checks_.begin() + static_cast<std::ptrdiff_t>(index));
     colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(index));
     for (size_t i = index; i < colliders_.size(); ++i) colliders_[i]->check = i;
-    registrationChanged_ = true;
+    registrationChanged_ = changedSinceStep_ = true;
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
@@ -128,7 +129,7 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     bodyOf_.try_emplace(rb->gameObject(), bs.get());
     bodies_.push_back(std::move(bs));
     ++bodyEpoch_;  // colliders below it move onto it at the next sync
-    registrationChanged_ = true;
+    registrationChanged_ = changedSinceStep_ = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
@@ -154,7 +155,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     }
     std::erase_if(bodies_, [bs](const auto& p) { return p.get() == bs; });
     ++bodyEpoch_;
-    registrationChanged_ = true;
+    registrationChanged_ = changedSinceStep_ = true;
 }
 
 // ---- keeping Box2D in step with the objects ----
@@ -205,12 +206,14 @@ void PhysicsWorld::UpdateMass(BodyState& bs) {
 
 bool PhysicsWorld::SyncBody(BodyState& bs) {
     const bool changed = ApplyFields(bs);
+    changedSinceStep_ |= changed;
     WorldPose pose = ComputeWorldPose(bs.rb->transform());
     if (pose == bs.pose) return changed;
     bs.body->SetTransform(B2(pose.position), PlaneAngle(pose.rotation));
     bs.pose = pose;
     bs.position = bs.body->GetPosition();
     bs.angle = bs.body->GetAngle();
+    changedSinceStep_ = true;
     return true;
 }
 
@@ -361,6 +364,7 @@ bool PhysicsWorld::SyncOne(QuickCheck& q) {
     if (Unchanged(q, pose, bodyEpoch_)) return false;
     const bool changed = SyncCollider(*q.state, pose);
     Remember(q);
+    changedSinceStep_ |= changed;
     return changed;
 }
 
@@ -440,7 +444,7 @@ bool PhysicsWorld::AnyBodyMoving() const {
 void PhysicsWorld::Refilter() {
     for (auto& cs : colliders_)
         for (b2Fixture* f : cs->fixtures) f->Refilter();
-    registrationChanged_ = true;  // pairs may begin or end at the next step
+    registrationChanged_ = changedSinceStep_ = true;  // pairs may begin or end at the next step
 }
 
 // ---- the step ----
@@ -508,7 +512,10 @@ void PhysicsWorld::FindTriggerOverlaps() {
 }
 
 void PhysicsWorld::Step(float dt) {
-    const bool changed = Sync();
+    Sync();
+    // What a query synced since the last step counts too: a collider switched on and then
+    // met by a cast is already built, but has not met its neighbours yet.
+    const bool changed = std::exchange(changedSinceStep_, false);
     if (!changed && !AnyBodyMoving() && !contacts_.HasPendingEvents()) return;
     ++simulatedSteps_;
     world_->SetGravity(B2(gravity));

@@ -112,6 +112,7 @@ class PhysicsWorld {
     int64_t syncedFrame_ = -1;
     int64_t simulatedSteps_ = 0;
     bool registrationChanged_ = true;
+    bool changedSinceStep_ = true;  // anything synced or registered since the last step
 };
 
 }  // namespace vd::runtime

@@ -125,6 +125,18 @@ TEST_F(Collider2DTest, WorldStepsOnlyWhileSomethingMovesOrCanMove) {
     EXPECT_GT(world.simulatedSteps(), before);
     EXPECT_EQ(log->events, (std::vector<std::string>{"enter:ground", "exit:ground"}));
 
+    // Switched on where it overlaps, then met by a cast before the step: the cast builds it,
+    // and the step must still run so that the trigger meets the ground.
+    Frames(5);
+    zone->setEnabled(false);
+    zone->transform().setPosition({2, 0.5f, 0});
+    Frames(5);
+    zone->setEnabled(true);
+    EXPECT_TRUE(Physics2D::Raycast({2, 3}, {0, -1}, 5));
+    Frames(3);
+    EXPECT_EQ(log->events,
+              (std::vector<std::string>{"enter:ground", "exit:ground", "enter:ground"}));
+
     // A dynamic body can move by itself: every fixed step simulates.
     Body(Circle("ball", {3, 3}, 0.5f), RigidbodyType2D::Dynamic);
     const int64_t falling = world.simulatedSteps();
