@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the player's weapons: the arrow, cannon ball and potion shot templates, and in the
 battle scene (battle.json) the archer command with its five archer slots, five cannon slots,
-four special weapons, the big ball, the fire area, the booster effects and the booster buttons.
+four special weapons, the big ball, the fire area, the booster effects, the booster buttons and
+the battle-item panel.
 
 Run from anywhere: python3 tools/make_weapons.py, then python3 tools/make_meta_scenes.py (the
 tutorial scene is made from the battle scene). Only the objects named in ROOTS are replaced in
@@ -116,6 +117,62 @@ def group(name, child):
             "components": [rect((0, 0), (0, 0), (0, 0))], "children": [child]}
 
 
+def item_button(prefix, op, label, x):
+    """One battle item: its button with the count, the timer and the in-force icon."""
+    return {"name": prefix + "_Button", "layer": UI, "components": [
+        rect((x, 100), (130, 130), (0, 0)),
+        {"type": "Image", "fields": {"color": [0.3, 0.25, 0.45, 0.9]}},
+        {"type": "Button", "fields": {"onClick": [{
+            "target": "BoosterCanvas/BoostItemPanel", "component": "BoostItemUI", "op": op}]}}],
+        "children": [
+            {"name": "Label", "layer": UI, "components": [
+                rect((0, 20), (130, 50), (0.5, 0.5)),
+                {"type": "Text", "fields": {"text": label, "fontSize": 26}}]},
+            {"name": "Remain", "layer": UI, "components": [
+                rect((0, -30), (130, 40), (0.5, 0.5)),
+                {"type": "Text", "fields": {"text": "0", "fontSize": 28}}]},
+            {"name": "Icon", "layer": UI, "active": False, "components": [
+                rect((0, 90), (110, 44), (0.5, 0.5)),
+                {"type": "Image", "fields": {"color": [1, 0.85, 0.2, 0.9], "raycastTarget": False}}],
+             "children": [{"name": "Timer", "layer": UI, "components": [
+                 rect((0, 0), (110, 44), (0.5, 0.5)),
+                 {"type": "Text", "fields": {"text": "", "fontSize": 28}}]}]}]}
+
+
+ITEMS = [("DA", "ActiveDoubleArror", "x2"), ("TA", "ActiveTripleArrow", "x3"),
+         ("PA", "ActivePoisonArrow", "POISON"), ("FA", "ActiveFrezzeArrow", "FREEZE")]
+
+
+def item_panel():
+    panel = "BoosterCanvas/BoostItemPanel/"
+    fields = {"boostItemAnim": panel[:-1], "boostButtonAnim": panel[:-1],
+              "activeIcons": panel + "ActiveIcons", "objMenuPause": "Canvas/PauseUI",
+              "objMenuPotions": "Canvas/PotionsPanel", "objMenuExtra": "Canvas/ExtraPanel",
+              "objMenuLegendary": "Canvas/LegendaryPanel"}
+    for prefix, _, _ in ITEMS:
+        button = panel + prefix + "_Button"
+        fields[prefix + "_Button"] = button
+        fields[prefix + "_remainTxt"] = button + "/Remain"
+        fields[prefix + "_Icon"] = button + "/Icon"
+        fields[prefix + "_timerTxt"] = button + "/Icon/Timer"
+    toggle = {"name": "ButtonItems", "layer": UI, "components": [
+        rect((100, 260), (130, 80), (0, 0)),
+        {"type": "Image", "fields": {"color": [0.25, 0.45, 0.8, 1]}},
+        {"type": "Button", "fields": {"onClick": [{
+            "target": "BoosterCanvas/BoostItemPanel", "component": "BoostItemUI",
+            "op": "BoostItem"}]}}],
+        "children": [{"name": "Label", "layer": UI, "components": [
+            rect((0, 0), (130, 80), (0.5, 0.5)),
+            {"type": "Text", "fields": {"text": "ITEMS", "fontSize": 28}}]}]}
+    return {"name": "BoostItemPanel", "layer": UI, "components": [
+        rect((0, 0), (0, 0), (0, 0)),
+        {"type": "Animator", "fields": {"runtimeAnimatorController": "boost_panel"}},
+        {"type": "BoostItemUI", "fields": fields}],
+        "children": [toggle, {"name": "ActiveIcons", "layer": UI, "active": False,
+                              "components": [rect((0, 0), (0, 0), (0, 0))]}] +
+        [item_button(p, op, label, 100 + 150 * i) for i, (p, op, label) in enumerate(ITEMS)]}
+
+
 def booster_canvas():
     # Below the battle menus (sorting order -1): panels shown over the battle cover it.
     return {"name": "BoosterCanvas", "layer": UI, "components": [
@@ -127,7 +184,8 @@ def booster_canvas():
                                                   (0.3, 0.6, 1, 1))),
             group("SpecialSlow", booster_button("Slow", "SLOW", (-610, 100), (0.3, 0.9, 0.4, 1))),
             group("SpecialDamage", booster_button("Damage", "DAMAGE", (-780, 100),
-                                                  (1, 0.3, 0.3, 1)))]}
+                                                  (1, 0.3, 0.3, 1))),
+            item_panel()]}
 
 
 def effect(name, color, scale, position, seconds):
