@@ -267,25 +267,26 @@ TEST_F(ArcherManagerTest, TheTutorialWaitsForTheBigBallGaugeAndItsOnePress) {
 }
 
 TEST_F(ArcherManagerTest, BoosterFlagsLastTheirTimeFromTheLastPress) {
+    // Plain functions, not member pointers: UBSan in g++ 12 misreads calls through those.
     struct Case {
         const char* key;
-        void (ArcherManager::*use)();
+        void (*use)(ArcherManager*);
         float duration;
     };
     const Case cases[] = {
-        {"isShieldBoosterEnabled", &ArcherManager::UseBoosterShield, 2.22f},
-        {"isSlowBoosterEnabled", &ArcherManager::UseBoosterSlow, 3.5f},
-        {"isDamageBoosterEnabled", &ArcherManager::UseBoosterDamage, 3.0f},
+        {"isShieldBoosterEnabled", [](ArcherManager* a) { a->UseBoosterShield(); }, 2.22f},
+        {"isSlowBoosterEnabled", [](ArcherManager* a) { a->UseBoosterSlow(); }, 3.5f},
+        {"isDamageBoosterEnabled", [](ArcherManager* a) { a->UseBoosterDamage(); }, 3.0f},
     };
     OwnEverySpecial();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Battle("6");
-        (m->*c.use)();
+        c.use(m);
         EXPECT_EQ(Store::GetInt(c.key, 0), 1);
         EXPECT_EQ(Sounds("use"), 1);
         Seconds(1);
-        (m->*c.use)();  // again, one second in: a full new countdown
+        c.use(m);  // again, one second in: a full new countdown
         Seconds(c.duration - 0.1f);
         EXPECT_EQ(Store::GetInt(c.key, 0), 1);
         Seconds(0.15f);
