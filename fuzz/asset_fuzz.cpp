@@ -1,16 +1,12 @@
 // Any bytes as a sprite file (JSON and SVG) and as the clips file: loading never crashes, a
 // failure says why, and what loads is drawn into an atlas and synthesised into sound.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "fuzz/scratch_folder.h"
 #include "platform/audio.h"
 #include "runtime/backends/sdl/audio/clip_synth.h"
 #include "runtime/data/assets.h"
@@ -20,37 +16,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A data folder of this process, for the loaders' file reads; removed at exit.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "valdrenne-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        fs::create_directories(fs::path(pattern) / "sprites");
-        fs::create_directories(fs::path(pattern) / "audio");
-        std::ofstream(fs::path(pattern) / "scenes.json") << "{}";
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+const vd::fuzz::ScratchFolder& Scratch() {
+    static const vd::fuzz::ScratchFolder folder({"sprites", "audio"});
+    return folder;
+}
 
 const std::string& Folder() {
-    static const ScratchFolder folder;
-    return folder.path();
+    return Scratch().path();
 }
 
 void Write(const std::string& file, const uint8_t* data, size_t size) {
-    std::ofstream out(fs::path(Folder()) / file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    Scratch().Write(file, data, size);
 }
 
 // Small pixels per unit keep big but valid sprites quick to draw.
@@ -101,6 +77,8 @@ void MakeClips() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vd::runtime;
     static const bool installed = [] {
+        const char kNoScenes[] = "{}";
+        Write("scenes.json", reinterpret_cast<const uint8_t*>(kNoScenes), 2);
         std::string error;
         return InstallDataSource(Folder(), error);
     }();

@@ -1,15 +1,12 @@
 // Any bytes as a scene file and as a template file: loading never crashes, a failure says
 // why, and a scene that loads becomes active and runs a frame.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "runtime/data/scene_builder.h"
 #include "runtime/data/tree_builder.h"
 #include "runtime/engine.h"
@@ -17,36 +14,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A data folder of this process, for the loader's file reads; removed at exit.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "valdrenne-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        fs::create_directories(fs::path(pattern) / "scenes");
-        fs::create_directories(fs::path(pattern) / "templates");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+const vd::fuzz::ScratchFolder& Scratch() {
+    static const vd::fuzz::ScratchFolder folder({"scenes", "templates"});
+    return folder;
+}
 
 const std::string& DataDir() {
-    static const ScratchFolder folder;
-    return folder.path();
+    return Scratch().path();
 }
 
 void Write(const std::string& file, const uint8_t* data, size_t size) {
-    std::ofstream out(fs::path(DataDir()) / file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    Scratch().Write(file, data, size);
 }
 
 }  // namespace
