@@ -61,7 +61,7 @@ class ArcherManagerTest : public test::WeaponTest {
         archer = MakeGauge("Archer", m->buttonBoosterArcher, m->imageBoosterArcher,
                            m->animBoosterArcher);
         for (const char* name : {"SpecialShield", "SpecialSlow", "SpecialDamage", "ShieldFX",
-                                 "SlowFX", "DamageFX", "BigBall"}) {
+                                 "SlowFX", "DamageFX", "BigBall", "FireArea"}) {
             GameObject* go = GameObject::Create(name);
             go->SetActive(false);
         }
@@ -72,6 +72,7 @@ class ArcherManagerTest : public test::WeaponTest {
         m->objSlowlEffect = Find("SlowFX");
         m->objDamagelEffect = Find("DamageFX");
         m->objBigBallCannon = Find("BigBall");
+        m->objSpecialFire = Find("FireArea");
         if (tutorial) {
             m->objTutorial1 = GameObject::Create("Tutorial1");
             m->objTutorial1->SetActive(false);
@@ -187,6 +188,39 @@ TEST_F(ArcherManagerTest, BattleStartResetsTheBoosterFlagsAndOffersOwnedBoosters
     EXPECT_EQ(shield.button->onClick[0].op, "UseBoosterShield");
     ASSERT_EQ(archer.button->onClick.size(), 1u);
     EXPECT_EQ(archer.button->onClick[0].op, "UseBoosterArcher");
+}
+
+TEST_F(ArcherManagerTest, BoughtFireBurnsInEveryLevelButTheTutorialOne) {
+    struct Case {
+        const char* level;
+        int owned;
+        bool burns;
+    };
+    for (const Case c : {Case{"7", 1, true}, Case{"7", 0, false}, Case{"4", 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.level << " owned " << c.owned);
+        GlobalValue::SpecialFireUse(c.owned);
+        Battle(c.level);
+        EXPECT_EQ(m->objSpecialFire->activeSelf(), c.burns);
+        EXPECT_EQ(Store::GetInt("objSpecialFire", -1), c.burns ? 1 : 0);
+        EXPECT_EQ(m->isCanLoadBooster, std::string(c.level) != "4");
+    }
+}
+
+TEST_F(ArcherManagerTest, NothingShootsOnceTheBattleHasEnded) {
+    Store::SetInt("GameMode100Idle", 1);
+    Battle("5");
+    SmartEnemyGrounded* e = MakeEnemy("[Enemy] E1(Clone)", 1 << 20);
+    e->gameObject()->AddComponent<BoxCollider2D>()->isTrigger = true;
+    e->transform().setPosition({3, 0, 0});
+    Seconds(1);
+    ASSERT_FALSE(trace.Named("fire").empty()) << "the idle archers shoot on their own";
+    Store::SetInt("isGameEnd", 1);
+    Seconds(1);
+    trace.events.clear();
+    const float gauge = skill.image->fillAmount;
+    Seconds(2);
+    EXPECT_TRUE(trace.Named("fire").empty());
+    EXPECT_FLOAT_EQ(skill.image->fillAmount, gauge) << "no charging either";
 }
 
 TEST_F(ArcherManagerTest, TapsThatFillEachGaugeInHalfIdle) {
