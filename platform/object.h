@@ -1,6 +1,7 @@
 // Scene objects, transforms, components and behaviours.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,10 +19,6 @@ class Scene;
 class Collider2D;
 struct Collision2D;
 struct TypeInfo;
-
-namespace runtime {
-class Lifecycle;
-}
 
 namespace detail {
 struct Access;
