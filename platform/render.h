@@ -66,7 +66,6 @@ using SpriteRef = std::shared_ptr<Sprite>;
 class Renderer : public Behaviour {
     VD_COMPONENT(Renderer)
   public:
-
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
 };
@@ -75,7 +74,6 @@ class Renderer : public Behaviour {
 class SpriteRenderer : public Renderer {
     VD_COMPONENT(SpriteRenderer)
   public:
-
     SpriteRef sprite;
     Color color;
     bool flipX = false;
@@ -86,7 +84,6 @@ class SpriteRenderer : public Renderer {
 class BackgroundRenderer : public Renderer {
     VD_COMPONENT(BackgroundRenderer)
   public:
-
     SpriteRef sprite;
     // Shift of the texture in texture widths and heights; the pattern repeats every 1.
     Vec2 textureOffset;
@@ -101,7 +98,6 @@ class BackgroundRenderer : public Renderer {
 class Camera : public Behaviour {
     VD_COMPONENT(Camera)
   public:
-
     // Half of the visible height in world units.
     float orthographicSize = 5;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
@@ -110,6 +106,9 @@ class Camera : public Behaviour {
 
     // The first active, enabled camera tagged "MainCamera", else the first active one.
     static Camera* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     int pixelWidth() const;
     int pixelHeight() const;

@@ -1,15 +1,40 @@
+#include <algorithm>
+#include <vector>
+
 #include "platform/render.h"
+#include "runtime/engine.h"
 
 namespace vd {
 
+namespace {
+// Cameras between their OnEnable and OnDisable, in creation order: the main camera is asked
+// for by every floating text every frame, so it must not cost a walk over the scene.
+std::vector<Camera*>& enabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+uint64_t OrderOf(const Camera* c) {
+    return detail::Access::Life(const_cast<Camera*>(c)).order;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    auto& cameras = enabledCameras();
+    auto at =
+        std::upper_bound(cameras.begin(), cameras.end(), this,
+                         [](const Camera* a, const Camera* b) { return OrderOf(a) < OrderOf(b); });
+    cameras.insert(at, this);
+}
+
+void Camera::OnDisable() {
+    std::erase(enabledCameras(), this);
+}
+
 Camera* Camera::main() {
-    Camera* firstActive = nullptr;
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    const auto& cameras = enabledCameras();
+    for (Camera* c : cameras)
         if (c->gameObject()->CompareTag("MainCamera")) return c;
-        if (!firstActive) firstActive = c;
-    }
-    return firstActive;
+    return cameras.empty() ? nullptr : cameras.front();
 }
 
 int Camera::pixelWidth() const {

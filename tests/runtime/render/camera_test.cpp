@@ -80,6 +80,14 @@ TEST_F(CameraTest, MainPrefersTheTaggedCameraThenTheFirstActive) {
     tagged->gameObject()->SetActive(false);
     EXPECT_EQ(Camera::main(), first) << "so is an inactive one";
 
+    // Switched off and on again, the older camera still comes first.
+    Camera* second = MakeCamera("second", {});
+    first->setEnabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    first->setEnabled(true);
+    EXPECT_EQ(Camera::main(), first);
+    second->gameObject()->SetActive(false);
+
     first->gameObject()->SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
     tagged->gameObject()->SetActive(true);
