@@ -72,8 +72,8 @@ def effect(name, sprite, color, scale=(0.6, 0.6)):
 
 def enemy(name, kind, fields, attack, size):
     path = lambda child: name + "/" + child
-    # Sizes and places are multiplied by `size` rather than scaling the object: trigger
-    # contacts of colliders under a scaled parent are not found (a runtime fault to mend).
+    # Sizes and places are multiplied by `size` rather than scaling the object, so every
+    # collider, sprite and bone of an enemy keeps a scale of one.
     k = size
     s = lambda *v: [x * k for x in v]
     w, h = 0.8 * k, 1.6 * k
