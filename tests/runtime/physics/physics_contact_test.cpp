@@ -56,6 +56,31 @@ TEST_F(PhysicsContactTest, TriggerMovedByItsTransformEntersAndLeavesOnceEach) {
     EXPECT_EQ(uLog->events, (Events{"enter:fire", "exit:fire"}));
 }
 
+TEST_F(PhysicsContactTest, TriggerUnderAScaledParentMeetsWhatItsScaledShapeTouches) {
+    // A hand of 0.5 x 0.5, half a unit before an enemy scaled by 2, is 1 x 1 in the world: with
+    // the enemy at 3 it covers x 1.5..2.5, at 1.5 it covers 0..1 and meets the wall (-0.5..0.5).
+    Box("wall", {0, 0}, {1, 4});
+    GameObject* enemy = Object("enemy", {3, 0});
+    enemy->transform().setLocalScale({2, 2, 1});
+    GameObject* hand = GameObject::Create("hand", &enemy->transform());
+    hand->transform().setLocalPosition({-0.5f, 0, 0});
+    auto* reach = hand->AddComponent<BoxCollider2D>();
+    reach->size = {0.5f, 0.5f};
+    reach->isTrigger = true;
+    reach->setEnabled(false);
+    ContactLog* log = Log(reach);
+    Frames(3);
+    reach->setEnabled(true);
+    Frames(3);
+    EXPECT_TRUE(log->events.empty()) << "clear of the wall";
+    reach->setEnabled(false);
+    enemy->transform().setPosition({1.5f, 0, 0});
+    Frames(3);
+    reach->setEnabled(true);
+    Frames(3);
+    EXPECT_EQ(log->events, (Events{"enter:wall"}));
+}
+
 TEST_F(PhysicsContactTest, SwitchingAColliderOffAndOnMeetsWhatIsInsideAgain) {
     struct Case {
         Mover mover;
