@@ -5,6 +5,7 @@
 #include "core/back_key.h"
 #include "core/game_manager.h"
 #include "core/global_value.h"
+#include "core/loading_progress.h"
 #include "core/sound_manager.h"
 #include "platform/device.h"
 #include "platform/scene.h"
@@ -20,8 +21,6 @@ constexpr const char* kHomeScene = "Menu";
 constexpr float kBannerTime = 1.0f;
 constexpr float kVictoryDelay = 2.0f;
 constexpr float kDefeatDelay = 1.5f;
-// The loader reports 0.9 once the scene is ready to replace the battle.
-constexpr float kLoadedProgress = 0.9f;
 
 bool Shown(const Ref<GameObject>& go) {
     return go && go->activeInHierarchy();
@@ -287,10 +286,7 @@ Routine MenuManager::LoadAsynchronously(std::string name) {
     std::shared_ptr<AsyncOperation> operation = SceneManager::LoadSceneAsync(name);
     // The loaded scene replaces this one, which ends the routine.
     while (!operation->isDone()) {
-        // Float arithmetic throughout, so that a reported 0.45 reads 50%, not 49%.
-        const float p = Mathf::Clamp01(operation->progress() / kLoadedProgress);
-        if (slider) slider->setValue(p);
-        if (progressText) progressText->text = std::to_string(static_cast<int>(p * 100.0f)) + "%";
+        ShowLoadingProgress(*operation, slider.get(), progressText.get());
         co_await NextFrame{};
     }
 }

@@ -6,6 +6,7 @@
 #include "core/black_screen_ui.h"
 #include "core/game_events.h"
 #include "core/global_value.h"
+#include "core/loading_progress.h"
 #include "core/sound_manager.h"
 #include "platform/deployment.h"
 #include "platform/device.h"
@@ -18,8 +19,6 @@ Ref<MainMenuHomeScene> MainMenuHomeScene::Instance;
 
 namespace {
 constexpr float kMapFade = 0.2f;
-// The loader reports 0.9 once the scene is ready to replace this one.
-constexpr float kLoadedProgress = 0.9f;
 
 bool Shown(const Ref<GameObject>& go) {
     return go && go->activeInHierarchy();
@@ -237,9 +236,7 @@ void MainMenuHomeScene::LoadScene(const std::string& name) {
 Routine MainMenuHomeScene::LoadAsynchronously(std::string name) {
     std::shared_ptr<AsyncOperation> operation = SceneManager::LoadSceneAsync(name);
     while (!operation->isDone()) {
-        const float p = Mathf::Clamp01(operation->progress() / kLoadedProgress);
-        if (slider) slider->setValue(p);
-        if (progressText) progressText->text = std::to_string(static_cast<int>(p * 100.0f)) + "%";
+        ShowLoadingProgress(*operation, slider.get(), progressText.get());
         co_await NextFrame{};
     }
 }
