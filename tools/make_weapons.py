@@ -16,8 +16,8 @@ DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 BATTLE = DATA / "scenes" / "battle.json"
 UI = 5
 
-ROOTS = ["ArcherManager", "Archers", "Cannons", "SpecialWeapons", "BigBallCannon", "FireArea",
-         "BoosterEffects", "BoosterCanvas"]
+ROOTS = ["Fortress", "ArcherManager", "Archers", "Cannons", "SpecialWeapons", "BigBallCannon",
+         "FireArea", "BoosterEffects", "BoosterCanvas"]
 
 # Fortress: centre (-7, -1.5), 2 x 3, top at y = 0; the ground's top is at y = -3.
 ARCHER_X = [-7.7, -7.35, -7.0, -6.65, -6.3]
@@ -31,55 +31,81 @@ def sprite(color, scale, shape="white_square", position=(0, 0)):
                             "fields": {"sprite": shape, "color": list(color)}}]}
 
 
-def shot(name, color, scale, shape="white_square", extra=None):
-    """A projectile template: a body, a small trigger so enemy shots can hit it, the head."""
+def art(name, picture, order, position=(0, 0), rotation=None, active=True):
+    """A drawn sprite (tools/draw_fortress.py) at its own size."""
+    o = {"name": name, "transform": {"position": list(position)},
+         "components": [{"type": "SpriteRenderer",
+                         "fields": {"sprite": picture, "sortingOrder": order}}]}
+    if rotation is not None:
+        o["transform"]["rotation"] = list(rotation)
+    if not active:
+        o["active"] = False
+    return o
+
+
+# Draw order on the Default layer: keep, special weapons, archers, wall, ground, cannons, shots;
+# enemies draw from 10 up.
+KEEP_ORDER, SPECIAL_ORDER, ARCHER_ORDER, WALL_ORDER = -5, -2, 1, 5
+GROUND_ORDER, CANNON_ORDER, SHOT_ORDER, FLAME_ORDER = 6, 7, 8, 9
+
+
+def shot(name, picture, size, extra=None):
+    """A projectile template: a body, a small trigger so enemy shots can hit it, the head at the
+    front of its picture."""
     fields = {"LayerCollision": ["Ground", "EnemyBodyPart", "EnemyProjectile"],
               "rig": name, "arrowImage": name + "/Sprite", "soundHitEnemy": "arrow_hit",
               "soundHitEnemyVolume": 0.4}
     fields.update(extra or {})
     return {"name": name, "layer": 13, "components": [
         {"type": "Rigidbody2D", "fields": {"mass": 0.1, "freezeRotation": True}},
-        {"type": "BoxCollider2D", "fields": {"size": [scale[0], max(scale[1], 0.1)],
+        {"type": "BoxCollider2D", "fields": {"size": [size[0], max(size[1], 0.1)],
                                              "isTrigger": True}},
         {"type": "ArrowProjectile", "fields": fields}],
-        "children": [sprite(color, scale, shape), {"name": "head",
-                                                    "transform": {"position": [scale[0] / 2, 0]}}]}
+        "children": [art("Sprite", picture, SHOT_ORDER),
+                     {"name": "head", "transform": {"position": [size[0] / 2, 0]}}]}
 
 
 TEMPLATES = {
-    "Arrow": shot("Arrow", (0.55, 0.35, 0.15, 1), (0.6, 0.06)),
-    "CannonBall": shot("CannonBall", (0.15, 0.15, 0.15, 1), (0.3, 0.3), "white_circle"),
-    "Potion1": shot("Potion1", (0.2, 0.85, 0.2, 1), (0.25, 0.25), "white_circle"),
-    "Potion2": shot("Potion2", (0.2, 0.8, 0.9, 1), (0.25, 0.25), "white_circle"),
-    "Potion3": shot("Potion3", (0.9, 0.2, 0.2, 1), (0.25, 0.25), "white_circle"),
-    "Potion4": shot("Potion4", (0.85, 0.2, 0.85, 1), (0.25, 0.25), "white_circle"),
+    "Arrow": shot("Arrow", "arrow", (0.6, 0.06)),
+    "CannonBall": shot("CannonBall", "cannon_ball", (0.3, 0.3)),
+    "Potion1": shot("Potion1", "potion_arrow_1", (0.25, 0.25)),
+    "Potion2": shot("Potion2", "potion_arrow_2", (0.25, 0.25)),
+    "Potion3": shot("Potion3", "potion_arrow_3", (0.25, 0.25)),
+    "Potion4": shot("Potion4", "potion_arrow_4", (0.25, 0.25)),
 }
 
 
 def archer(i):
     name = "Archer %d" % (i + 1)
-    # Mirrored about the vertical axis: the archers face the enemies on the right.
+    # Mirrored about the vertical axis: the archers face the enemies on the right. Drawn
+    # facing left, feet at y = 0 (the wall's walk), the bow held towards the enemies.
     return {"name": name, "transform": {"position": [ARCHER_X[i], 0.45], "rotation": [0, 180, 0]},
             "components": [{"type": "Player_Archer", "fields": {
                 "arrow": {"template": "Arrow"}, "soundShoot": ["arrow_shoot"],
                 "soundShootVolume": 0.3,
                 "weaponEffect": {"normalDamageMin": 30, "normalDamageMax": 50}}}],
-            "children": [sprite((0.2, 0.35, 0.8, 1), (0.28, 0.9))]}
+            "children": [art("Body", "archer_body", ARCHER_ORDER, (0, -0.45)),
+                         art("Head", "archer_head", ARCHER_ORDER + 1, (0.01, 0.04)),
+                         art("Bow", "archer_bow", ARCHER_ORDER + 2, (-0.04, -0.1),
+                             (0, 0, 180))]}
 
 
-def cannon(prefix, i, x, y, projectile, damage, color, active=True):
+def cannon(prefix, i, x, y, projectile, damage, active=True):
     name = "%s %d" % (prefix, i + 1)
-    path = "%s/%s" % ("Cannons" if prefix == "Cannon" else "SpecialWeapons", name)
+    special = prefix != "Cannon"
+    path = "%s/%s" % ("SpecialWeapons" if special else "Cannons", name)
+    base = art("Sprite", "special_stand" if special else "cannon_carriage",
+               SPECIAL_ORDER if special else CANNON_ORDER + 1)
+    barrel = art("BarrelSprite", "special_tube_%d" % (i + 1) if special else "cannon_barrel",
+                 SPECIAL_ORDER - 1 if special else CANNON_ORDER)
     o = {"name": name, "transform": {"position": [x, y]},
          "components": [{"type": "Player_Cannon", "fields": {
              "arrow": {"template": projectile}, "shootRate": 1.5, "soundShoot": ["cannon_shoot"],
              "soundShootVolume": 0.3, "cannonBody": path + "/Barrel",
              "firePoint": path + "/Barrel/FirePoint", "headPos": path + "/Barrel/FirePoint",
              "weaponEffect": {"normalDamageMin": damage[0], "normalDamageMax": damage[1]}}}],
-         "children": [sprite(color, (0.3, 0.3), "white_circle"),
-                      {"name": "Barrel", "children": [
-                          sprite((0.1, 0.1, 0.1, 1), (0.4, 0.12), position=(0.2, 0)),
-                          {"name": "FirePoint", "transform": {"position": [0.45, 0]}}]}]}
+         "children": [base, {"name": "Barrel", "children": [
+             barrel, {"name": "FirePoint", "transform": {"position": [0.45, 0]}}]}]}
     if not active:
         o["active"] = False
     return o
@@ -217,29 +243,40 @@ def manager():
     return {"name": "ArcherManager", "components": [{"type": "ArcherManager", "fields": fields}]}
 
 
+def fortress():
+    """The wall the enemies attack: its collider, and the keep behind it; the wall's picture
+    is swapped for a cracked one as its health falls."""
+    return {"name": "Fortress", "layer": 11, "transform": {"position": [-7, -1.5]},
+            "components": [{"type": "TheFortrest"},
+                           {"type": "BoxCollider2D", "fields": {"size": [2, 3]}}],
+            "children": [art("Keep", "fortress_keep", KEEP_ORDER, (-0.7, 1.45)),
+                         art("Wall", "fortress_wall_0", WALL_ORDER, (0, 0.15))]}
+
+
 def objects():
     return [
+        fortress(),
         manager(),
         {"name": "Archers", "children": [archer(i) for i in range(5)]},
         {"name": "Cannons", "children": [
-            cannon("Cannon", i, x, -1.0, "CannonBall", (60, 90), (0.3, 0.3, 0.3, 1))
+            cannon("Cannon", i, x, -1.0, "CannonBall", (60, 90))
             for i, x in enumerate(CANNON_X)]},
         {"name": "SpecialWeapons", "children": [
-            cannon("Special", i, x, 1.3, "Potion%d" % (i + 1), (10, 20), (0.6, 0.3, 0.7, 1),
-                   active=False) for i, x in enumerate(SPECIAL_X)]},
+            cannon("Special", i, x, 1.3, "Potion%d" % (i + 1), (10, 20), active=False)
+            for i, x in enumerate(SPECIAL_X)]},
         {"name": "BigBallCannon", "active": False, "transform": {"position": [-6.2, 1.6]},
          "components": [
              {"type": "Rigidbody2D", "fields": {"bodyType": "Kinematic", "mass": 1.3}},
              {"type": "CircleCollider2D", "fields": {"radius": 0.35}},
              {"type": "BigBallCannon", "fields": {"rig": "BigBallCannon",
                                                   "soundHit": ["enemy_hit"]}}],
-         "children": [sprite((0.1, 0.1, 0.1, 1), (0.7, 0.7), "white_circle")]},
+         "children": [art("Sprite", "big_ball", SHOT_ORDER)]},
         {"name": "FireArea", "active": False, "transform": {"position": [-4.5, -2.2]},
          "components": [
              {"type": "BoxCollider2D", "fields": {"size": [2.4, 1.6], "isTrigger": True}},
              {"type": "FireCollider", "fields": {"fireCollider": "FireArea",
                                                  "soundHit": ["enemy_hit"], "soundHitVol": 0.3}}],
-         "children": [sprite((1, 0.45, 0.1, 0.45), (2.4, 1.6))]},
+         "children": [art("Sprite", "flames", FLAME_ORDER)]},
         {"name": "BoosterEffects", "children": [
             effect("ShieldEffect", (0.3, 0.6, 1, 0.35), (2.6, 3.6), (-7, -1.5), 2.22),
             effect("SlowEffect", (0.3, 0.9, 0.4, 0.25), (16, 6), (1, -1), 3.5),
@@ -279,9 +316,11 @@ def root_spans(text):
 def write_battle():
     text = BATTLE.read_text(encoding="utf-8")
     spans, close = root_spans(text)
-    kept = [(s, e) for s, e, name in spans if name not in ROOTS]
-    # Rebuild the array: the others' text as it was, then ours.
-    parts = [text[s:e] for s, e in kept] + [dump(o, 2) for o in objects()]
+    ours = {o["name"]: dump(o, 2) for o in objects()}
+    # The others' text as it was, ours in place of the old ones: creation order stays.
+    parts = [ours.pop(name) if name in ours else text[s:e]
+             for s, e, name in spans if name in ours or name not in ROOTS]
+    parts += list(ours.values())
     head = text[:spans[0][0]] if spans else text[:close]
     tail = text[close:]
     BATTLE.write_text(head + ",\n  ".join(parts) + "\n" + tail, encoding="utf-8")

@@ -140,8 +140,9 @@ TEST(WindowXvfbTest, BattleIsDrawnWhereTheSceneSaysAndPauseShowsItsPanel) {
     ASSERT_TRUE(PositionOf(run.out, "Fortress", fx, fy)) << run.out;
     ASSERT_TRUE(PositionOf(run.out, "Ground", gx, gy)) << run.out;
     const Rgb sky = Of(0.19f, 0.3f, 0.47f);
-    EXPECT_TRUE(
-        Near("wall", shot.At(WorldToLogicalX(fx), WorldToLogicalY(fy)), Of(0.55f, 0.5f, 0.45f)));
+    // The wall's centre is plain stone (#A89C86), between its courses.
+    EXPECT_TRUE(Near("wall", shot.At(WorldToLogicalX(fx), WorldToLogicalY(fy)),
+                     Of(0.659f, 0.612f, 0.525f)));
     EXPECT_TRUE(
         Near("beside the wall", shot.At(WorldToLogicalX(fx + 1.5f), WorldToLogicalY(fy)), sky));
     EXPECT_TRUE(Near("battlefield", shot.At(960, WorldToLogicalY(gy)), Of(0.35f, 0.55f, 0.25f)));

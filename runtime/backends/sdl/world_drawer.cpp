@@ -12,8 +12,6 @@ namespace vd::runtime::sdl {
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180;
-
 // World units to window pixels through the camera and the letterbox.
 struct View {
     Vec2 eye;
@@ -70,7 +68,11 @@ void DrawSprite(DrawContext& ctx, const View& view, const SpriteRenderer& r) {
     const Transform& t = r.transform();
     const Vec3 pos = t.position();
     const Vec3 scale = t.lossyScale();
-    const float sx = scale.x * (r.flipX ? -1.0f : 1.0f), sy = scale.y * (r.flipY ? -1.0f : 1.0f);
+    // The sprite's axes on screen: a turn of 180 degrees about the vertical axis (how archers
+    // face right) mirrors the picture, which the z angle alone cannot tell.
+    const Quat q = t.rotation();
+    Vec3 ax = q * Vec3{1, 0, 0}, ay = q * Vec3{0, 1, 0};
+    float sx = scale.x * (r.flipX ? -1.0f : 1.0f), sy = scale.y * (r.flipY ? -1.0f : 1.0f);
     if (!r.sprite) {
         const Vec2 half{std::abs(sx) * 0.5f, std::abs(sy) * 0.5f};
         DrawStandIn(ctx, view, Vec2(pos) - half, Vec2(pos) + half, r.gameObject()->name(), r.color);
@@ -79,8 +81,14 @@ void DrawSprite(DrawContext& ctx, const View& view, const SpriteRenderer& r) {
     // A stretched sprite (a 40 x 1 ground strip of a unit square) rasterises at the mean of its
     // two scales: sharp enough across, and not a whole texture page along.
     const float wanted = view.windowPixelsPerUnit() * std::sqrt(std::abs(sx * sy));
-    const float degrees = t.eulerAngles().z;
-    const bool upright = std::abs(std::remainder(degrees, 360.0f)) < 1e-3f;
+    constexpr float kAxisSlack = 1e-5f;
+    const bool upright = std::abs(ax.y) < kAxisSlack && std::abs(ay.x) < kAxisSlack &&
+                         std::abs(std::abs(ax.x) - 1) < kAxisSlack &&
+                         std::abs(std::abs(ay.y) - 1) < kAxisSlack;
+    if (upright) {
+        sx *= ax.x < 0 ? -1.0f : 1.0f;
+        sy *= ay.y < 0 ? -1.0f : 1.0f;
+    }
     const bool uniform = std::abs(std::abs(sx) - std::abs(sy)) < 1e-4f * std::abs(sx);
     const AtlasSprite* a = upright && uniform ? ctx.atlas.GetExact(*r.sprite, wanted)
                                               : ctx.atlas.Get(*r.sprite, wanted);
@@ -110,13 +118,12 @@ void DrawSprite(DrawContext& ctx, const View& view, const SpriteRenderer& r) {
         ctx.Quad(a->texture, corners, a->uv, r.color);
         return;
     }
-    const float rad = degrees * kDegToRad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    if (upright) ax = {1, 0, 0}, ay = {0, 1, 0};  // their signs went into the scales
     const Vec2 local[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     SDL_FPoint corners[4];
     for (int i = 0; i < 4; ++i) {
         const float lx = local[i].x * sx, ly = local[i].y * sy;
-        corners[i] = view.ToWindow({pos.x + lx * cs - ly * sn, pos.y + lx * sn + ly * cs});
+        corners[i] = view.ToWindow({pos.x + lx * ax.x + ly * ay.x, pos.y + lx * ax.y + ly * ay.y});
     }
     ctx.Quad(a->texture, corners, a->uv, r.color);
 }

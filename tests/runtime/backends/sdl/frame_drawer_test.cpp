@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -241,6 +242,51 @@ TEST_F(ButtonLookTest, HoverPressedAndDisabledLooks) {
             Input::QueuePointerUp(c.pointer);
             Frames(1);
         }
+    }
+}
+
+class MirroredSpriteTest : public test::RuntimeTest {};
+
+// A body turned 180 degrees about the vertical axis (how the archers face right) draws its
+// sprites mirrored, turned parts included: the arrow's head lands where the mirror puts it.
+TEST_F(MirroredSpriteTest, TurnAboutTheVerticalAxisMirrorsThePicture) {
+    Screen::setSize(1920, 1080);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    GameObject* body = GameObject::Create("Body");
+    auto* part = GameObject::Create("Arm", &body->transform())->AddComponent<SpriteRenderer>();
+    part->sprite = Arrow();
+    part->transform().setLocalScale({3, 3, 1});
+    const struct {
+        float yaw, armDegrees;
+    } kCases[] = {{0, 0}, {180, 0}, {0, 30}, {180, 30}, {180, -60}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << ", arm " << c.armDegrees);
+        body->transform().setEulerAngles({0, c.yaw, 0});
+        part->transform().setLocalEulerAngles({0, 0, c.armDegrees});
+        Frames(1);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        {
+            FrameDrawer drawer(r);
+            drawer.Draw();
+        }
+        SDL_DestroyRenderer(r);
+        // A point of the head (local 0.28, 0.14), and its image across the arrow's middle,
+        // which lies beside the thin tail.
+        const float rad = c.armDegrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+        const float mirror = c.yaw == 180 ? -1.0f : 1.0f;
+        auto logical = [&](float lx, float ly) {
+            const float wx = (lx * cs - ly * sn) * 3 * mirror, wy = (lx * sn + ly * cs) * 3;
+            return Vec2{960 + wx * 108, 540 + wy * 108};
+        };
+        const Vec2 head = logical(0.28f, 0.14f), tail = logical(-0.28f, 0.14f);
+        EXPECT_GT(Brightness(PixelAt(s, head.x, head.y)), 600) << "no head at the mirrored place";
+        EXPECT_LT(Brightness(PixelAt(s, tail.x, tail.y)), 100) << "a head at the unmirrored place";
+        SDL_FreeSurface(s);
     }
 }
 
