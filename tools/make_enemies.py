@@ -88,7 +88,7 @@ def enemy(name, kind, fields, attack, size):
         "dieFrozenFX": {"template": "FrozenDeathFX"},
         "objFXEnemyDie": {"template": "EnemyDisappearFX"},
         "healthBarOffset": [0, h * 0.5 + 0.3 * k],  # above the head, not the box
-        "soundHit": ["enemy_hit"], "soundDie": ["enemy_die"], "soundDieBlow": ["explosion"],
+        "soundHit": ["enemy_hit"], "soundDie": ["enemy_die"], "soundDieBlow": ["enemy_die_blow"],
         "soundSpawn": ["enemy_spawn"],
         "killPoint": 50 if boss else 5, "killHeadShoot": 100 if boss else 20,
     }
@@ -175,7 +175,7 @@ def grenade():
         {"type": "Rigidbody2D", "fields": {"mass": 1, "gravityScale": 1}},
         {"type": "EnemyGrenade", "fields": {
             "fuseTime": 1.6, "radius": 1.8, "damage": 40, "targetLayer": FORTRESS,
-            "explosionFX": {"template": "GrenadeExplosionFX"}, "soundExplosion": "explosion"}}],
+            "explosionFX": {"template": "GrenadeExplosionFX"}, "soundExplosion": "grenade_explosion"}}],
         "children": [sprite_child("Sprite", "white_circle", [0, 0], [0.3, 0.3, 1], [0.2, 0.25, 0.2, 1], 26)]}
 
 

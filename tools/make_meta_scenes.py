@@ -77,14 +77,14 @@ def home(op, arg=None):
 
 def sound_manager():
     return {"name": "SoundManager", "components": [{"type": "SoundManager", "fields": {
-        "beginSoundInMainMenu": "music_menu", "musicEnemy1": "music_enemy1",
+        "beginSoundInMainMenu": "home_jingle", "musicEnemy1": "music_menu",
         "soundClick": "click", "soundClick2": "click2", "soundPurchased": "purchased",
         "soundUpgrade": "upgrade", "soundNotEnoughCoin": "not_enough_coin"}}]}
 
 
 def game_mode():
     return {"name": "GameMode", "components": [
-        {"type": "GameMode", "fields": {"soundReward": "purchased"}}]}
+        {"type": "GameMode", "fields": {"soundReward": "reward"}}]}
 
 
 def camera():

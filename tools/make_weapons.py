@@ -54,7 +54,7 @@ def shot(name, picture, size, extra=None):
     front of its picture."""
     fields = {"LayerCollision": ["Ground", "EnemyBodyPart", "EnemyProjectile"],
               "rig": name, "arrowImage": name + "/Sprite", "soundHitEnemy": "arrow_hit",
-              "soundHitEnemyVolume": 0.4}
+              "soundHitEnemyVolume": 0.4, "soundHitNothing": "arrow_miss"}
     fields.update(extra or {})
     return {"name": name, "layer": 13, "components": [
         {"type": "Rigidbody2D", "fields": {"mass": 0.1, "freezeRotation": True}},
@@ -67,11 +67,12 @@ def shot(name, picture, size, extra=None):
 
 TEMPLATES = {
     "Arrow": shot("Arrow", "arrow", (0.6, 0.06)),
-    "CannonBall": shot("CannonBall", "cannon_ball", (0.3, 0.3)),
-    "Potion1": shot("Potion1", "potion_arrow_1", (0.25, 0.25)),
-    "Potion2": shot("Potion2", "potion_arrow_2", (0.25, 0.25)),
-    "Potion3": shot("Potion3", "potion_arrow_3", (0.25, 0.25)),
-    "Potion4": shot("Potion4", "potion_arrow_4", (0.25, 0.25)),
+    "CannonBall": shot("CannonBall", "cannon_ball", (0.3, 0.3),
+                       extra={"soundHitEnemy": "cannonball_hit"}),
+    "Potion1": shot("Potion1", "potion_arrow_1", (0.25, 0.25), extra={"soundHitEnemy": "potion_hit"}),
+    "Potion2": shot("Potion2", "potion_arrow_2", (0.25, 0.25), extra={"soundHitEnemy": "potion_hit"}),
+    "Potion3": shot("Potion3", "potion_arrow_3", (0.25, 0.25), extra={"soundHitEnemy": "potion_hit"}),
+    "Potion4": shot("Potion4", "potion_arrow_4", (0.25, 0.25), extra={"soundHitEnemy": "potion_hit"}),
 }
 
 
@@ -233,6 +234,7 @@ def manager():
         "objSlowlEffect": "BoosterEffects/SlowEffect",
         "objDamagelEffect": "BoosterEffects/DamageEffect",
         "objPauseMenu": "Canvas/PauseUI",
+        "switchAbilitySound": "switch_ability", "switchArrowSound": "switch_arrow",
     }
     for kind, group_name in [("Skill", None), ("Archer", None), ("Shield", "SpecialShield"),
                              ("Slow", "SpecialSlow"), ("Damage", "SpecialDamage")]:
@@ -269,13 +271,13 @@ def objects():
              {"type": "Rigidbody2D", "fields": {"bodyType": "Kinematic", "mass": 1.3}},
              {"type": "CircleCollider2D", "fields": {"radius": 0.35}},
              {"type": "BigBallCannon", "fields": {"rig": "BigBallCannon",
-                                                  "soundHit": ["enemy_hit"]}}],
+                                                  "soundHit": ["big_ball_hit"]}}],
          "children": [art("Sprite", "big_ball", SHOT_ORDER)]},
         {"name": "FireArea", "active": False, "transform": {"position": [-4.5, -2.2]},
          "components": [
              {"type": "BoxCollider2D", "fields": {"size": [2.4, 1.6], "isTrigger": True}},
              {"type": "FireCollider", "fields": {"fireCollider": "FireArea",
-                                                 "soundHit": ["enemy_hit"], "soundHitVol": 0.3}}],
+                                                 "soundHit": ["fire_burn"], "soundHitVol": 0.3}}],
          "children": [art("Sprite", "flames", FLAME_ORDER)]},
         {"name": "BoosterEffects", "children": [
             effect("ShieldEffect", (0.3, 0.6, 1, 0.35), (2.6, 3.6), (-7, -1.5), 2.22),

@@ -289,7 +289,7 @@ TEST_F(HomeSceneTest, JingleOncePerRunAndSettingsReappliedEveryFrame) {
     Frames(1);
     Load("Menu");
     Frames(1);
-    EXPECT_EQ(trace.Strings("sfx", "clip"), std::vector<std::string>{"music_menu"});
+    EXPECT_EQ(trace.Strings("sfx", "clip"), std::vector<std::string>{"home_jingle"});
     GlobalValue::isSound(false);  // as a battle's sound switch would leave it
     home = MainMenuHomeScene::Instance.get();
     Frames(1);

@@ -297,7 +297,8 @@ TEST_F(SceneLoadingTest, ShippedDataFolderInstallsAndItsClipsLoad) {
         ASSERT_TRUE(clip) << error;
         EXPECT_EQ(clip->name, name);
         EXPECT_GT(clip->length, 0);
-        EXPECT_TRUE(clip->recipe.find("wave")) << "the synthesiser needs a wave shape";
+        EXPECT_TRUE(clip->recipe.find("wave") || clip->recipe.find("layers"))
+            << "the synthesiser needs a wave shape or layers of them";
     }
 }
 

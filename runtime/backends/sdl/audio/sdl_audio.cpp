@@ -122,37 +122,6 @@ Mix_Chunk* ChunkFromSamples(ClipSound& sound, const std::vector<float>& samples)
     return Mix_QuickLoad_RAW(sound.pcm.data(), static_cast<Uint32>(sound.pcm.size()));
 }
 
-// Mixer music streams from a file format, so synthesised music becomes a 16-bit mono WAV.
-std::string WavFromSamples(const std::vector<float>& samples, int freq) {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::string wav;
-    wav.reserve(44 + dataBytes);
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&](uint16_t v) {
-        wav.push_back(static_cast<char>(v & 0xff));
-        wav.push_back(static_cast<char>(v >> 8));
-    };
-    wav += "RIFF";
-    u32(36 + dataBytes);
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(static_cast<uint32_t>(freq));
-    u32(static_cast<uint32_t>(freq) * 2);
-    u16(2);
-    u16(16);
-    wav += "data";
-    u32(dataBytes);
-    for (float s : samples) {
-        const auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
-        u16(static_cast<uint16_t>(v));
-    }
-    return wav;
-}
-
 ClipSound& SoundOf(const AudioClipRef& clip) {
     ClipSound& sound = mixer().clips[clip.get()];
     if (!sound.clip) sound.clip = clip;

@@ -134,6 +134,126 @@ TEST(ClipSynthTest, DecayingClipsHaveSilentEdgesAndEndInSilence) {
     EXPECT_GT(Crossings(s, 0, 1), 50) << "noise moves";
 }
 
+// Strength of one frequency in [from, to) seconds (a single DFT bin), relative to the span's RMS.
+double Strength(const std::vector<float>& s, double hz, double from, double to) {
+    const size_t a = static_cast<size_t>(from * kRate);
+    const size_t b = std::min(s.size(), static_cast<size_t>(to * kRate));
+    double re = 0, im = 0, energy = 0;
+    for (size_t i = a; i < b; ++i) {
+        const double w = 2 * 3.14159265358979 * hz * static_cast<double>(i) / kRate;
+        re += s[i] * std::cos(w);
+        im += s[i] * std::sin(w);
+        energy += s[i] * s[i];
+    }
+    if (energy == 0) return 0;
+    return std::sqrt(re * re + im * im) / std::sqrt(energy * static_cast<double>(b - a) / 2);
+}
+
+// Centre of mass of the spectrum in Hz over the first 4096 samples: where the sound sits.
+double Centroid(const std::vector<float>& s) {
+    const size_t n = std::min<size_t>(4096, s.size());
+    double weighted = 0, total = 0;
+    for (size_t k = 1; k < n / 2; k += 4) {
+        double re = 0, im = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double w = 2 * 3.14159265358979 * static_cast<double>(k * i) / n;
+            re += s[i] * std::cos(w);
+            im += s[i] * std::sin(w);
+        }
+        const double mag = std::sqrt(re * re + im * im);
+        weighted += mag * k * kRate / n;
+        total += mag;
+    }
+    return total > 0 ? weighted / total : 0;
+}
+
+std::vector<float> Make(float length, const char* recipe) {
+    std::vector<float> s;
+    std::string error;
+    EXPECT_TRUE(SynthesizeClip(Clip(length, recipe), kRate, s, error)) << error;
+    return s;
+}
+
+TEST(ClipSynthTest, MelodiesReadNoteNamesChordsHoldsAndRests) {
+    // A4 held over two steps, then two rests.
+    auto s = Make(1, R"({"wave": "sine", "notes": ["A4", "-", ".", null], "step": 0.25})");
+    EXPECT_NEAR(Crossings(s, 0, 0.5), 440, 3);
+    EXPECT_GT(Peak(s, 0.245, 0.255), 0.5f) << "a held note does not fade between its steps";
+    EXPECT_EQ(Peak(s, 0.5), 0.0f) << "rests are silent";
+
+    // A chord sounds each of its pitches and nothing between them.
+    s = Make(1, R"({"wave": "sine", "notes": [["C4", "E4", "G4"]], "step": 1})");
+    for (double hz : {261.63, 329.63, 392.0}) EXPECT_GT(Strength(s, hz, 0, 1), 0.4) << hz;
+    EXPECT_LT(Strength(s, 300, 0, 1), 0.05);
+    EXPECT_LT(Peak(s), 0.9f);
+
+    // "x" is the voice's own pitch, and a slide bends each hit afresh: a falling kick.
+    s = Make(1, R"({"wave": "sine", "freq": 200, "slide": -150, "sweep": 0.1,
+                    "notes": ["x", "."], "step": 0.25, "decay": 0.2})");
+    EXPECT_GT(Crossings(s, 0, 0.05), 2 * Crossings(s, 0.15, 0.2));
+    EXPECT_GT(Crossings(s, 0.5, 0.55), 2 * Crossings(s, 0.65, 0.7)) << "the second hit falls too";
+}
+
+TEST(ClipSynthTest, EnvelopesRiseFallHoldAndRelease) {
+    auto s = Make(1, R"({"wave": "sine", "freq": 200, "attack": 0.2, "decay": 0.2,
+                         "sustain": 0.5, "release": 0.2})");
+    EXPECT_LT(Peak(s, 0, 0.05), Peak(s, 0.15, 0.2) / 2) << "rises";
+    EXPECT_GT(Peak(s, 0.18, 0.22), 0.55f) << "reaches full level";
+    EXPECT_NEAR(Peak(s, 0.5, 0.7), Peak(s, 0.18, 0.22) / 2, 0.03) << "holds at the sustain";
+    EXPECT_LT(Peak(s, 0.9, 0.95), Peak(s, 0.5, 0.7) / 2) << "releases";
+    EXPECT_LT(std::abs(s.back()), 0.01f);
+
+    // Per note, each note rises again.
+    s = Make(1, R"({"wave": "sine", "notes": [300, 400], "step": 0.5, "attack": 0.1})");
+    EXPECT_LT(Peak(s, 0.5, 0.52), Peak(s, 0.6, 0.7) / 2);
+}
+
+TEST(ClipSynthTest, FiltersMoveWhereTheSoundSits) {
+    const double open = Centroid(Make(1, R"({"wave": "noise", "freq": 8000})"));
+    const double low = Centroid(Make(1, R"({"wave": "noise", "freq": 8000, "lowpass": 400})"));
+    const double high = Centroid(Make(1, R"({"wave": "noise", "freq": 8000, "highpass": 2500})"));
+    EXPECT_LT(low, open / 2);
+    EXPECT_GT(high, open * 1.2);
+    // A sweep from open to closed darkens the end.
+    auto s = Make(1, R"({"wave": "saw", "freq": 110, "lowpass": [3000, 150]})");
+    EXPECT_GT(Strength(s, 1100, 0, 0.2), 4 * Strength(s, 1100, 0.8, 1));
+}
+
+TEST(ClipSynthTest, LayersMixAtTheirTimesAndStayBelowFullScale) {
+    auto s = Make(1, R"({"layers": [{"wave": "sine", "freq": 300},
+                                     {"wave": "sine", "freq": 700, "start": 0.5}]})");
+    EXPECT_LT(Strength(s, 700, 0.1, 0.45), 0.05) << "the second layer waits for its start";
+    EXPECT_GT(Strength(s, 700, 0.55, 0.95), 0.4);
+    EXPECT_GT(Strength(s, 300, 0.55, 0.95), 0.4);
+
+    // Four loud layers in step would reach 3.5 times full scale.
+    const char* loud =
+        R"({"layers": [{"volume": 1}, {"volume": 1}, {"volume": 1}, {"volume": 1}]})";
+    s = Make(0.5f, loud);
+    EXPECT_LT(Peak(s), 0.9f);
+    EXPECT_GT(Peak(s), 0.85f);
+    s = Make(0.5f, R"({"wave": "square", "decay": 0.4, "peak": 0.5})");
+    EXPECT_NEAR(Peak(s), 0.445f, 0.01f) << "\"peak\" sets the level";
+}
+
+TEST(ClipSynthTest, LoopsOfMelodiesAndFilteredTonesRunOnIntoTheirStart) {
+    for (const char* recipe : {
+             R"({"loop": true, "layers": [
+                 {"wave": "saw", "notes": ["A2", "-", "C3", "E3"], "step": 0.25, "lowpass": 900},
+                 {"wave": "noise", "freq": 3000, "highpass": 2000, "notes": ["x", "."], "step": 0.125,
+                  "decay": 0.05},
+                 {"wave": "triangle", "freq": 110, "lowpass": 300, "q": 4, "volume": 0.3}]})",
+             R"({"wave": "noise", "freq": 2500, "lowpass": 700, "volume": 0.4})",
+             R"({"wave": "saw", "freq": 97, "lowpass": 400, "q": 3})",
+         }) {
+        SCOPED_TRACE(recipe);
+        auto s = Make(2, recipe);
+        EXPECT_LE(std::abs(s.front() - s.back()), BiggestStep(s) + 1e-6f);
+        EXPECT_LT(Peak(s), 0.9f);
+        EXPECT_GT(Peak(s, 1.99), 0.01f) << "no fade to silence at the loop point";
+    }
+}
+
 TEST(ClipSynthTest, EveryClipOfTheGameSynthesises) {
     Value file;
     std::string error;
@@ -166,7 +286,8 @@ TEST(ClipSynthTest, BadRecipesAreErrorsNamingTheClipAndMember) {
         {1, R"({"freq": -5})", "\"freq\" must be a number from 1"},
         {1, R"({"freq": "high"})", "\"freq\" must be a number"},
         {1, R"({"notes": []})", "\"notes\" must be a list"},
-        {1, R"({"notes": [440, "a"], "step": 0.1})", "\"notes\" must be a number"},
+        {1, R"({"notes": [440, "a"], "step": 0.1})", "\"a\" is not a note"},
+        {1, R"({"notes": [440, true], "step": 0.1})", "\"notes\" must be a number"},
         {1, R"({"notes": [440]})", "\"notes\" need a \"step\""},
         {1, R"({"step": 0.1})", "\"step\" without \"notes\""},
         {1, R"({"decay": 0})", "\"decay\" must be a number"},
@@ -176,6 +297,23 @@ TEST(ClipSynthTest, BadRecipesAreErrorsNamingTheClipAndMember) {
         {1, R"([1])", "the recipe must be an object"},
         {0, R"({})", "a length of 0"},
         {1e6f, R"({})", "a length of"},
+        {1, R"({"layers": []})", "\"layers\" must be a list of 1 to 16"},
+        {1, R"({"layers": [{"wave": "sine"}, {"wave": "tuba"}]})", "layer 2: \"wave\" must be"},
+        {1, R"({"layers": [{}], "volume": 0.5})", "\"volume\" belongs in a layer"},
+        {1, R"({"notes": ["H4"], "step": 0.1})", "\"H4\" is not a note"},
+        {1, R"({"notes": ["-", "A4"], "step": 0.1})", "a \"-\" must follow a note, at entry 1"},
+        {1, R"({"notes": [".", "-"], "step": 0.1})", "a \"-\" must follow a note, at entry 2"},
+        {1, R"({"notes": [[]], "step": 0.1})", "a chord holds 1 to 8"},
+        {1, R"({"sustain": 0.5})", "\"sustain\" needs a \"decay\""},
+        {1, R"({"lowpass": [100]})", "\"lowpass\" must be a cutoff"},
+        {1, R"({"highpass": 5})", "\"highpass\" must be a number from 10"},
+        {1, R"({"start": 1.5})", "\"start\" of 1.5"},
+        {1, R"({"peak": 0})", "\"peak\" must be a number"},
+        {1, R"({"loop": "yes"})", "\"loop\" must be true or false"},
+        {1, R"({"loop": true, "notes": [440, 550, 660], "step": 0.25})",
+         "a loop must hold its melody a whole number of times: 3 notes"},
+        {1, R"({"loop": true, "layers": [{}, {"decay": 0.5}]})",
+         "layer 2: a loop holds only held tones and melodies"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recipe);
