@@ -16,7 +16,7 @@ DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 BATTLE = DATA / "scenes" / "battle.json"
 UI = 5
 
-ROOTS = ["Fortress", "ArcherManager", "Archers", "Cannons", "SpecialWeapons", "BigBallCannon",
+ROOTS = ["Background", "Ground", "Fortress", "ArcherManager", "Archers", "Cannons", "SpecialWeapons", "BigBallCannon",
          "FireArea", "BoosterEffects", "BoosterCanvas"]
 
 # Fortress: centre (-7, -1.5), 2 x 3, top at y = 0; the ground's top is at y = -3.
@@ -248,15 +248,63 @@ def manager():
 def fortress():
     """The wall the enemies attack: its collider, and the keep behind it; the wall's picture
     is swapped for a cracked one as its health falls."""
-    return {"name": "Fortress", "layer": 11, "transform": {"position": [-7, -1.5]},
+    o = {"name": "Fortress", "layer": 11, "transform": {"position": [-7, -1.5]},
             "components": [{"type": "TheFortrest"},
                            {"type": "BoxCollider2D", "fields": {"size": [2, 3]}}],
             "children": [art("Keep", "fortress_keep", KEEP_ORDER, (-0.7, 1.45)),
                          art("Wall", "fortress_wall_0", WALL_ORDER, (0, 0.15))]}
+    look = {"type": "FortressDamageLook", "fields": {
+        "wall": "Fortress/Wall", "states": ["fortress_wall_%d" % i for i in range(3)]}}
+    o["components"].append(look)
+    return o
+
+
+WORLDS = 7
+
+
+def backdrop():
+    """Sky, drifting clouds and three hill layers per world (tools/draw_backgrounds.py); only
+    the world of the level played is shown."""
+    def layer(name, picture, order, y, component="SpriteRenderer", extra=None):
+        fields = {"sprite": picture, "sortingLayerName": "Background", "sortingOrder": order}
+        fields.update(extra or {})
+        return {"name": name, "transform": {"position": [0, y]},
+                "components": [{"type": component, "fields": fields}]}
+
+    def world(i):
+        path = "Background/World%d" % i
+        return {"name": "World%d" % i, "active": i == 1, "components": [
+            {"type": "BackGroundControllerX", "fields": {
+                "autoScrolling": True, "autoScrollingSpeed": 1, "speedBG": 0.004,
+                "Background": path + "/Clouds"}}],
+            "children": [
+                layer("Sky", "sky_%d" % i, 0, 0),
+                layer("Clouds", "clouds_%d" % i, 1, 3.1, "BackgroundRenderer",
+                      {"size": [18, 2.4]}),
+                layer("Far", "far_%d" % i, 2, -1),
+                layer("Mid", "mid_%d" % i, 3, -1.5),
+                layer("Near", "near_%d" % i, 4, -1.9)]}
+
+    return {"name": "Background", "components": [{"type": "BattleBackground", "fields": {
+        "worlds": ["Background/World%d" % i for i in range(1, WORLDS + 1)]}}],
+        "children": [world(i) for i in range(1, WORLDS + 1)]}
+
+
+def ground():
+    """The ground the enemies walk on, its top at y = -3; its look follows the world."""
+    return {"name": "Ground", "layer": 8, "transform": {"position": [0, -3.5]},
+            "components": [
+                {"type": "BoxCollider2D", "fields": {"size": [40, 1]}},
+                {"type": "BattleBackground", "fields": {
+                    "worlds": ["Ground/World%d" % i for i in range(1, WORLDS + 1)]}}],
+            "children": [art("World%d" % i, "ground_%d" % i, GROUND_ORDER, (0, -0.58),
+                             active=i == 1) for i in range(1, WORLDS + 1)]}
 
 
 def objects():
     return [
+        backdrop(),
+        ground(),
         fortress(),
         manager(),
         {"name": "Archers", "children": [archer(i) for i in range(5)]},

@@ -139,18 +139,25 @@ TEST(WindowXvfbTest, BattleIsDrawnWhereTheSceneSaysAndPauseShowsItsPanel) {
     float fx = 0, fy = 0, gx = 0, gy = 0;
     ASSERT_TRUE(PositionOf(run.out, "Fortress", fx, fy)) << run.out;
     ASSERT_TRUE(PositionOf(run.out, "Ground", gx, gy)) << run.out;
-    const Rgb sky = Of(0.19f, 0.3f, 0.47f);
+    // Level 1 plays in the first world: its palette (docs/art.md) shows where things are.
+    const Rgb skyTop = Of(0x8F / 255.0f, 0xB3 / 255.0f, 0xC9 / 255.0f);
+    const Rgb skyLow = Of(0xD3 / 255.0f, 0xE2 / 255.0f, 0xE6 / 255.0f);
+    const Rgb farHills = Of(0xA9 / 255.0f, 0xBD / 255.0f, 0xB4 / 255.0f);
+    const Rgb soil = Of(0x4F / 255.0f, 0x66 / 255.0f, 0x39 / 255.0f);
     // The wall's centre is plain stone (#A89C86), between its courses.
     EXPECT_TRUE(Near("wall", shot.At(WorldToLogicalX(fx), WorldToLogicalY(fy)),
                      Of(0.659f, 0.612f, 0.525f)));
-    EXPECT_TRUE(
-        Near("beside the wall", shot.At(WorldToLogicalX(fx + 1.5f), WorldToLogicalY(fy)), sky));
-    EXPECT_TRUE(Near("battlefield", shot.At(960, WorldToLogicalY(gy)), Of(0.35f, 0.55f, 0.25f)));
-    EXPECT_TRUE(Near("sky", shot.At(960, 700), sky));
+    EXPECT_TRUE(Near("beside the wall", shot.At(WorldToLogicalX(fx + 1.5f), WorldToLogicalY(fy)),
+                     farHills));
+    EXPECT_TRUE(Near("battlefield", shot.At(960, WorldToLogicalY(gy)), soil));
+    // Halfway up the sky's gradient, on the open field.
+    const Rgb skyMiddle = {(skyTop.r + skyLow.r) / 2, (skyTop.g + skyLow.g) / 2,
+                           (skyTop.b + skyLow.b) / 2};
+    EXPECT_TRUE(Near("sky", shot.At(960, 700), skyMiddle, 32));
     // Health bar: top left, full at the start; the wave bar: top centre, its far end still empty.
     EXPECT_TRUE(Near("health bar", shot.At(90, 1020), Of(0.95f, 0.72f, 0.22f)));
     EXPECT_TRUE(Near("wave bar", shot.At(960 + 250, 1020), Of(0.15f, 0.15f, 0.15f)));
-    EXPECT_TRUE(Near("above the bars", shot.At(600, 1075), sky));
+    EXPECT_TRUE(Near("above the bars", shot.At(600, 1075), skyTop));
 
     const std::string pause =
         battle +
@@ -164,7 +171,8 @@ TEST(WindowXvfbTest, BattleIsDrawnWhereTheSceneSaysAndPauseShowsItsPanel) {
     // The panel dims the battle behind it and shows its Resume button at the centre (beside
     // its label).
     const Rgb dimmed = pshot.At(400, 700);
-    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (sky.r + sky.g + sky.b) / 2) << "not dimmed";
+    const Rgb behind = shot.At(400, 700);
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (behind.r + behind.g + behind.b) / 2) << "not dimmed";
     EXPECT_TRUE(Near("resume button", pshot.At(860, 540 + 150), Of(0.25f, 0.45f, 0.8f), 32));
 }
 
