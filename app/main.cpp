@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/campaign/campaign.h"
+#include "core/global_value.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/reflect.h"
@@ -81,6 +83,19 @@ int RunFree(const LaunchOptions& o, sdl::WindowSession* window) {
     return 0;
 }
 
+int RunBalanceCampaign(const LaunchOptions& o) {
+    campaign::CampaignOptions c;
+    if (!campaign::ParseIdleMode(*o.campaign, c.mode)) return 2;
+    const int last = GlobalValue::finishGameAtLevel;
+    c.firstLevel = o.firstLevel;
+    c.lastLevel = o.lastLevel ? o.lastLevel : last;
+    if (c.lastLevel > last) {
+        std::cerr << "valdrenne: --levels goes up to " << last << ", the last level\n";
+        return 2;
+    }
+    return campaign::RunCampaign(c, std::cout, std::cerr);
+}
+
 int Run(const LaunchOptions& o, const char* argv0) {
     Engine::Get().settings().fps = o.fps;
     Device::setPlatform(o.platform == "android" ? RuntimePlatform::Android
@@ -103,7 +118,10 @@ int Run(const LaunchOptions& o, const char* argv0) {
 
     std::optional<TracePrinter> printer;
     if (o.trace) printer.emplace(std::cout);
-    const std::string storePath = o.save ? *o.save : PersistentStore::DefaultPath();
+    // A balance run starts from a fresh save unless given one: the player's stays untouched.
+    const std::string storePath = o.save       ? *o.save
+                                  : o.campaign ? std::string()
+                                               : PersistentStore::DefaultPath();
     // A save that cannot be used safely stops the game before it changes anything; the store
     // has said why.
     if (!PersistentStore::Open(storePath)) return 1;
@@ -128,7 +146,9 @@ int Run(const LaunchOptions& o, const char* argv0) {
             return 1;
         }
     }
-    int status = o.script ? RunScripted(o) : RunFree(o, window.get());
+    int status = o.campaign ? RunBalanceCampaign(o)
+                 : o.script ? RunScripted(o)
+                            : RunFree(o, window.get());
     if (int failure = Engine::Get().failureStatus()) status = failure;
     // The window goes first: its last screenshot shows the final frame of the scene.
     window.reset();

@@ -3,7 +3,7 @@
 it that the battle scene carries (data/scenes/battle.json).
 
 Run from anywhere: python3 tools/make_level_waves.py
-Waits and rates are left out, so the component defaults apply. Tune the tables below.
+Tune the tables below, run it again, then check the balance run (README, "Balance run").
 """
 
 import json
@@ -15,38 +15,89 @@ DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 OUT = DATA / "templates" / (ROOT + ".json")
 SCENE = DATA / "scenes" / "battle.json"
 
-# Level at which each regular enemy first appears.
+# Level at which each regular enemy first appears; that level opens with it.
 INTRODUCED = [("[Enemy] E1", 1), ("[Enemy] E2", 3), ("[Enemy] E3", 6), ("[Enemy] E4", 9),
-              ("[Enemy] E5", 13), ("[Enemy] E6", 17), ("[Enemy] E7", 22), ("[Enemy] E8", 27)]
-# A boss closes every tenth level; the last bosses come in the final levels.
-BOSSES = {10 * n: "[BOSS] BOSS %d" % n for n in range(1, 8)}
-BOSSES.update({64: "[BOSS] BOSS 8", 66: "[BOSS] BOSS 9", 68: "[BOSS] BOSS 10",
-               69: "[BOSS] BOSS 11"})
+              ("[Enemy] E5", 12), ("[Enemy] E6", 16), ("[Enemy] E7", 21), ("[Enemy] E8", 25)]
+
+# Boss levels: every tenth level, and the levels that play the second boss theme (27, 28,
+# 39, 43 to 46, 48, 49, 68, 69). Bosses grow stronger with their number, so each level gets
+# the boss its place in the campaign can take.
+BOSSES = {10: 1, 20: 2, 27: 3, 28: 3, 30: 4, 39: 5, 40: 5, 43: 6, 44: 6, 45: 7, 46: 7,
+          48: 8, 49: 8, 50: 9, 60: 10, 68: 10, 69: 11, 70: 11}
+# From this level on a boss comes with a second one of the boss before it.
+BOSS_PAIR_FROM = 60
+
+# Waves grow by one every WAVE_STEP levels, groups by one enemy every GROUP_STEP levels.
+WAVE_STEP = 10
+GROUP_STEP = 14
+FIRST_GROUP = 2
+# A second group joins a wave from this level on, a third from the second.
+SECOND_GROUP_FROM = 8
+THIRD_GROUP_FROM = 36
+# Seconds between two enemies of a group: 1 on level 1, shrinking to RATE_LAST on level 70.
+RATE_LAST = 0.55
+# Seconds before each wave, and before a boss.
+WAVE_WAIT = 3.0
+BOSS_WAIT = 2.0
 
 
 def template(name):
     return {"template": name}
 
 
+def known_kinds(level):
+    return [name for name, first in INTRODUCED if first <= level]
+
+
+def rate(level):
+    return round(1.0 - (1.0 - RATE_LAST) * (level - 1) / (LEVELS - 1), 2)
+
+
+def spawn(enemy, count, level, wait=None):
+    entry = {"enemy": template(enemy), "numberEnemy": count}
+    r = rate(level)
+    if r != 1.0:
+        entry["rate"] = r
+    if wait is not None:
+        entry["wait"] = wait
+    return entry
+
+
+def groups_in_wave(level, wave):
+    groups = 1
+    if level >= SECOND_GROUP_FROM:
+        groups += 1
+    if level >= THIRD_GROUP_FROM and wave % 2 == 1:
+        groups += 1
+    return groups
+
+
 def level_waves(level):
-    """Gently growing: one more wave every ten levels, bigger groups every twenty; the
-    newest enemy leads the first wave of the level that introduces it."""
-    known = [name for name, first in INTRODUCED if first <= level]
+    """Waves of growing groups; the kinds rotate through those known by then, the newest
+    leading the level that introduces it."""
+    known = known_kinds(level)
     newest = [name for name, first in INTRODUCED if first == level]
     waves = []
-    for w in range(1 + level // 10):
-        entries = 2 if (level + w) % 3 == 0 else 1
+    for w in range(1 + level // WAVE_STEP):
         spawns = []
-        for e in range(entries):
-            count = 2 + min(3, (level - 1) // 20 + (w + e) % 2)
-            if w == 0 and e == 0 and newest:
+        for g in range(groups_in_wave(level, w)):
+            count = FIRST_GROUP + level // GROUP_STEP + (w + g) % 2
+            if w == 0 and g == 0 and newest:
                 enemy = newest[0]
             else:
-                enemy = known[(level + 3 * w + e) % len(known)]
-            spawns.append({"enemy": template(enemy), "numberEnemy": count})
-        waves.append({"enemySpawns": spawns})
+                enemy = known[(level * 3 + w * 2 + g) % len(known)]
+            # The groups of a wave follow each other closely.
+            spawns.append(spawn(enemy, count, level, None if g == 0 else 1.0))
+        wave = {"enemySpawns": spawns}
+        if w > 0 and WAVE_WAIT != 3.0:
+            wave["wait"] = WAVE_WAIT
+        waves.append(wave)
     if level in BOSSES:
-        waves[-1]["enemySpawns"].append({"enemy": template(BOSSES[level]), "numberEnemy": 1})
+        bosses = waves[-1]["enemySpawns"]
+        number = BOSSES[level]
+        if level >= BOSS_PAIR_FROM and number > 1:
+            bosses.append(spawn("[BOSS] BOSS %d" % (number - 1), 1, level, BOSS_WAIT))
+        bosses.append(spawn("[BOSS] BOSS %d" % number, 1, level, BOSS_WAIT))
     return waves
 
 
@@ -77,7 +128,7 @@ def main():
     # The scene loader has no template instances, so the scene holds the same object.
     scene = SCENE.read_text(encoding="utf-8").split("\n")
     start = next(i for i, l in enumerate(scene) if l.startswith('  {"name": "%s"' % ROOT))
-    end = next(i for i in range(start, len(scene)) if scene[i] == "  ]},")
+    end = next(i for i in range(start, len(scene)) if scene[i] == "   ]},")
     block = "\n".join(lines("  ")).split("\n")
     block[-1] += ","
     scene[start:end + 1] = block

@@ -80,7 +80,12 @@ TEST_F(GameLevelSetupTest, ShippedDataHoldsEveryLevelInOrder) {
     GameLevelSetup* setup = ShippedSetup();
     ASSERT_NE(setup, nullptr);
     ASSERT_EQ(setup->levelWaves.size(), 70u);
+    // Every tenth level and the levels that play the second boss theme.
+    const std::set<int> bossLevels = {10, 20, 27, 28, 30, 39, 40, 43, 44,
+                                      45, 46, 48, 49, 50, 60, 68, 69, 70};
     std::set<std::string> seen;
+    int lastRegular = 0;
+    float lastRate = 1.0f;
     for (int n = 1; n <= 70; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         LevelWave* lw = setup->levelWaves[n - 1].get();
@@ -92,6 +97,7 @@ TEST_F(GameLevelSetupTest, ShippedDataHoldsEveryLevelInOrder) {
         ASSERT_EQ(setup->GetLevelWave(), &lw->Waves);
         EXPECT_EQ(lw->Waves.size(), static_cast<size_t>(1 + n / 10));
         bool boss = false;
+        int regularCount = 0;
         std::set<std::string> regular;
         for (const EnemyWave& w : lw->Waves) {
             EXPECT_EQ(w.wait, 3.0f);
@@ -105,16 +111,20 @@ TEST_F(GameLevelSetupTest, ShippedDataHoldsEveryLevelInOrder) {
                     EXPECT_EQ(e.numberEnemy, 1);
                 } else {
                     regular.insert(name);
+                    regularCount += e.numberEnemy;
                     EXPECT_GE(e.numberEnemy, 2);
-                    EXPECT_LE(e.numberEnemy, 5);
+                    EXPECT_LE(e.numberEnemy, 8);
                 }
-                EXPECT_EQ(e.wait, 3.0f);
-                EXPECT_EQ(e.rate, 1.0f);
+                EXPECT_GT(e.wait, 0.0f);
+                // Denser later: enemies of a group come closer together level by level.
+                EXPECT_LE(e.rate, lastRate);
+                EXPECT_GE(e.rate, 0.4f);
+                lastRate = e.rate;
             }
         }
-        if (n % 10 == 0) {
-            EXPECT_TRUE(boss) << "a boss closes every tenth level";
-        }
+        EXPECT_EQ(boss, bossLevels.count(n) == 1) << "bosses where the boss themes play";
+        EXPECT_GE(regularCount, lastRegular) << "never fewer enemies than the level before";
+        lastRegular = regularCount;
         // Introduced gradually: at most one enemy new to the player per level.
         size_t fresh = 0;
         for (const std::string& r : regular) fresh += seen.insert(r).second ? 1 : 0;

@@ -70,4 +70,17 @@ inline GameRun RunGame(const TempDir& dir, const std::string& script,
     return r;
 }
 
+// Runs `valdrenne --headless --data DATA --save SAVE <args>`, without a script.
+inline GameRun RunGameWithArgs(const TempDir& dir, const std::string& args) {
+    std::string cmd = std::string("'") + VALDRENNE_BINARY + "' --headless --data '" +
+                      VALDRENNE_DATA_DIR + "' --save '" + dir.file("store.dat") + "' " + args +
+                      " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
+    GameRun r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir.file("out.txt"));
+    r.err = slurp(dir.file("err.txt"));
+    return r;
+}
+
 }  // namespace vd::test

@@ -38,6 +38,18 @@ bool ParseGeometry(const std::string& text, int& w, int& h) {
     h = static_cast<int>(b);
     return true;
 }
+bool ParseLevelRange(const std::string& text, int& first, int& last) {
+    size_t dash = text.find('-');
+    if (dash == std::string::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!ParseUnsigned(text.substr(0, dash), a) || !ParseUnsigned(text.substr(dash + 1), b))
+        return false;
+    // Far more than any campaign; keeps the numbers ints.
+    if (a < 1 || a > b || b > 100000) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
+}
 }  // namespace
 
 const char* GameVersion() {
@@ -63,7 +75,10 @@ const char* LaunchUsage() {
            "  --mute              no music or sound effects\n"
            "  --screenshot FILE   writes the last drawn frame as a BMP file at exit\n"
            "Headless:\n"
-           "  --headless          no window, no sound device: deterministic, scriptable\n";
+           "  --headless          no window, no sound device: deterministic, scriptable\n"
+           "  --campaign MODE     balance run: plays the levels in order in idle mode 100, 50 or "
+           "25\n"
+           "  --levels A-B        the balance run's levels (default: all)\n";
 }
 
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
@@ -96,8 +111,9 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
             continue;
         }
         static const char* const withValue[] = {
-            "--data",   "--save",  "--platform",    "--language", "--seed",      "--fps",
-            "--script", "--scene", "--max-seconds", "--geometry", "--screenshot"};
+            "--data",       "--save",     "--platform", "--language",    "--seed",
+            "--fps",        "--script",   "--scene",    "--max-seconds", "--geometry",
+            "--screenshot", "--campaign", "--levels"};
         bool known = false;
         for (const char* w : withValue) known = known || a == w;
         if (!known) {
@@ -148,6 +164,20 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
             o.height = h;
         } else if (a == "--screenshot") {
             o.screenshot = v;
+        } else if (a == "--campaign") {
+            if (v != "100" && v != "50" && v != "25") {
+                error = "--campaign needs the idle mode 100, 50 or 25, not \"" + v + "\"";
+                return false;
+            }
+            o.campaign = v;
+        } else if (a == "--levels") {
+            if (!ParseLevelRange(v, o.firstLevel, o.lastLevel)) {
+                error =
+                    "--levels needs FIRST-LAST, two level numbers from 1 with FIRST <= LAST, "
+                    "not \"" +
+                    v + "\"";
+                return false;
+            }
         } else {
             double s = 0;
             if (!ParseNumber(v, s) || s < 0) {
@@ -156,6 +186,14 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
             }
             o.maxSeconds = s;
         }
+    }
+    if (o.lastLevel && !o.campaign) {
+        error = "--levels belongs to --campaign";
+        return false;
+    }
+    if (o.campaign && (!o.headless || o.script)) {
+        error = "--campaign runs headless and without a script: add --headless, drop --script";
+        return false;
     }
     if (o.maxSeconds && *o.maxSeconds * o.fps > static_cast<double>(kMaxRunFrames)) {
         error = "--max-seconds " + Value(*o.maxSeconds).dump() + " is more than " +

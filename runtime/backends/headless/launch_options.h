@@ -21,6 +21,8 @@ struct LaunchOptions {
     bool trace = false;
     std::string scene;                 // "" : the data's first scene
     std::optional<double> maxSeconds;  // without a script: stop after this many seconds of frames
+    std::optional<std::string> campaign;  // the balance run's idle mode: "100", "50" or "25"
+    int firstLevel = 1, lastLevel = 0;    // --levels A-B; 0: up to the last level
 
     // The window (ignored with --headless).
     bool version = false;

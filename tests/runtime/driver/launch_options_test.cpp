@@ -65,6 +65,18 @@ TEST(LaunchOptionsTest, RejectsBadOptionsNamingThem) {
         {{"--geometry", "99999x720"}, "--geometry needs"},
         {{"--geometry", "1280x720x2"}, "--geometry needs"},
         {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--headless", "--campaign", "75"}, "--campaign needs the idle mode 100, 50 or 25"},
+        {{"--headless", "--campaign", "100%"}, "--campaign needs the idle mode"},
+        {{"--campaign", "100"}, "add --headless"},
+        {{"--headless", "--campaign", "100", "--script", "s.jsonl"}, "drop --script"},
+        {{"--headless", "--levels", "1-10"}, "--levels belongs to --campaign"},
+        {{"--headless", "--campaign", "50", "--levels", "5-3"}, "--levels needs FIRST-LAST"},
+        {{"--headless", "--campaign", "50", "--levels", "0-3"}, "--levels needs FIRST-LAST"},
+        {{"--headless", "--campaign", "50", "--levels", "7"}, "--levels needs FIRST-LAST"},
+        {{"--headless", "--campaign", "50", "--levels", "1-"}, "--levels needs FIRST-LAST"},
+        {{"--headless", "--campaign", "50", "--levels", "-3"}, "--levels needs FIRST-LAST"},
+        {{"--headless", "--campaign", "50", "--levels", "1-2-3"}, "--levels needs FIRST-LAST"},
+        {{"--headless", "--campaign", "50", "--levels", "1-99999999999"}, "--levels needs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -99,6 +111,21 @@ TEST(LaunchOptionsTest, WindowOptions) {
     EXPECT_FALSE(o.fullscreen.has_value()) << "unset: the remembered state";
     for (const char* flag : {"--fullscreen", "--window", "--geometry WxH", "--mute", "--version",
                              "--save FILE", "--data DIR", "--headless"})
+        EXPECT_NE(std::string(LaunchUsage()).find(flag), std::string::npos) << flag;
+}
+
+TEST(LaunchOptionsTest, CampaignModeAndLevels) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseLaunchOptions({"--headless", "--campaign", "25", "--levels", "7-7"}, o, error))
+        << error;
+    EXPECT_EQ(o.campaign, "25");
+    EXPECT_EQ(o.firstLevel, 7);
+    EXPECT_EQ(o.lastLevel, 7) << "a range of one level";
+    ASSERT_TRUE(ParseLaunchOptions({"--headless", "--campaign", "100"}, o, error)) << error;
+    EXPECT_EQ(o.firstLevel, 1);
+    EXPECT_EQ(o.lastLevel, 0) << "unset: up to the last level";
+    for (const char* flag : {"--campaign MODE", "--levels A-B"})
         EXPECT_NE(std::string(LaunchUsage()).find(flag), std::string::npos) << flag;
 }
 
