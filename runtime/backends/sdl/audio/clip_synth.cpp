@@ -317,10 +317,24 @@ struct NoiseSource {
     }
 };
 
+// One cycle of a sine, looked up and interpolated: the music sounds several sines a sample,
+// and std::sin was most of its cost. The error stays under 1e-6, far below 16-bit sound.
+double Sine(double phase) {
+    constexpr int kSize = 4096;
+    static const std::array<double, kSize + 1> table = [] {
+        std::array<double, kSize + 1> t{};
+        for (int i = 0; i <= kSize; ++i) t[i] = std::sin(2 * std::numbers::pi * i / kSize);
+        return t;
+    }();
+    const double x = phase * kSize;
+    const int i = std::clamp(static_cast<int>(x), 0, kSize - 1);
+    return table[i] + (table[i + 1] - table[i]) * (x - i);
+}
+
 double Shape(Wave wave, double phase) {
     switch (wave) {
         case Wave::Sine:
-            return std::sin(2 * std::numbers::pi * phase);
+            return Sine(phase);
         case Wave::Square:
             return phase < 0.5 ? 1.0 : -1.0;
         case Wave::Triangle:

@@ -11,8 +11,11 @@
 #include <memory>
 #include <set>
 
+#include "runtime/backends/sdl/audio/clip_maker.h"
 #include "runtime/backends/sdl/audio/clip_synth.h"
+#include "runtime/data/assets.h"
 #include "runtime/data/data_file.h"
+#include "runtime/data/data_source.h"
 #include "runtime/lifecycle.h"
 
 namespace vd::runtime::sdl {
@@ -66,6 +69,9 @@ struct Mixer {
     MusicVoice music;
     std::set<std::string> reported;
     std::vector<std::string> errors;
+    // Every synthesised clip of the data folder is made ahead of need, music first.
+    ClipMaker maker;
+    std::string madeAheadFor;  // the data folder whose clips were queued
 };
 
 Mixer& mixer() {
@@ -84,11 +90,47 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-bool Synthesize(const AudioClip& clip, std::vector<float>& samples) {
+// Samples of a synthesised clip, made ahead when the maker has them, else here. Not needed
+// `now`, a clip the maker has not finished is `pending` and false is returned.
+bool Synthesize(const AudioClip& clip, bool now, std::vector<float>& samples, bool& pending) {
     std::string error;
+    pending = false;
+    switch (mixer().maker.Take(&clip, now, samples, error)) {
+        case ClipMaker::Result::Made:
+            return true;
+        case ClipMaker::Result::NotReady:
+            pending = true;
+            return false;
+        case ClipMaker::Result::Failed:
+            Report(error);
+            return false;
+        case ClipMaker::Result::NotQueued:
+            break;
+    }
     if (SynthesizeClip(clip, mixer().freq, samples, error)) return true;
     Report(error);
     return false;
+}
+
+// Queues every synthesised clip of the data folder once, loops (the music) first: a scene's
+// music is then made before it is needed, and a one-shot rarely waits on its first play.
+void MakeClipsAhead() {
+    Mixer& m = mixer();
+    if (m.madeAheadFor == DataDir()) return;
+    m.madeAheadFor = DataDir();
+    std::string error;
+    const Value* file = Assets::ReadJson("audio/clips.json", error);
+    const Value* clips = file && file->isObject() ? file->find("clips") : nullptr;
+    if (!clips || !clips->isObject()) return;  // said when a clip is loaded
+    std::vector<AudioClipRef> loops, effects;
+    for (const auto& [name, entry] : clips->asObject()) {
+        auto clip = Assets::Get<AudioClip>(name, error);
+        if (!clip || !ClipFile(*clip).empty()) continue;
+        const Value* loop = clip->recipe.isObject() ? clip->recipe.find("loop") : nullptr;
+        (loop && loop->asBool() ? loops : effects).push_back(clip);
+    }
+    loops.insert(loops.end(), effects.begin(), effects.end());
+    m.maker.Queue(loops, m.freq);
 }
 
 bool ReadClipFile(const AudioClip& clip, const std::string& file, std::string& bytes) {
@@ -134,7 +176,9 @@ Mix_Chunk* ChunkOf(const AudioClipRef& clip) {
     const std::string file = ClipFile(*clip);
     if (file.empty()) {
         std::vector<float> samples;
-        if (Synthesize(*clip, samples)) sound.chunk = ChunkFromSamples(sound, samples);
+        bool pending = false;
+        if (Synthesize(*clip, true, samples, pending))
+            sound.chunk = ChunkFromSamples(sound, samples);
     } else {
         std::string bytes;
         if (ReadClipFile(*clip, file, bytes)) {
@@ -155,10 +199,13 @@ Mix_Music* MusicOf(const AudioClipRef& clip) {
     bool ok = false;
     if (file.empty()) {
         std::vector<float> samples;
-        if (Synthesize(*clip, samples)) {
+        bool pending = false;
+        if (Synthesize(*clip, false, samples, pending)) {
             sound.musicBytes = WavFromSamples(samples, mixer().freq);
             ok = true;
         }
+        // Still being made: the music starts a few frames later, rather than hold up a frame.
+        if (pending) return nullptr;
     } else {
         ok = ReadClipFile(*clip, file, sound.musicBytes);
     }
@@ -277,7 +324,8 @@ void DropUnusedClips() {
     Mixer& m = mixer();
     for (auto it = m.clips.begin(); it != m.clips.end();) {
         ClipSound& sound = it->second;
-        const bool unused = sound.clip.use_count() == 1 && m.music.clip != it->first &&
+        const long heldHere = 1 + (m.maker.Holds(it->first) ? 1 : 0);
+        const bool unused = sound.clip.use_count() == heldHere && m.music.clip != it->first &&
                             !(sound.chunk && ChunkSounding(sound.chunk));
         if (unused) {
             FreeSound(sound);
@@ -286,6 +334,7 @@ void DropUnusedClips() {
             ++it;
         }
     }
+    m.maker.DropUnused();
 }
 
 }  // namespace
@@ -330,6 +379,8 @@ void StopAudio() {
     std::fill(std::begin(m.channelTaken), std::end(m.channelTaken), false);
     m.music = {};
     m.reported.clear();
+    m.maker.Stop();
+    m.madeAheadFor.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -339,6 +390,7 @@ void StopAudio() {
 void SyncAudio() {
     Mixer& m = mixer();
     if (!m.started) return;
+    MakeClipsAhead();
     std::set<uint64_t> live;
     AudioSource* music = nullptr;
     // Outputs of loaded scenes only: a template's outputs never play.
@@ -372,7 +424,7 @@ void SetFocusMute(bool muted) {
 }
 
 MixerView ViewMixer() {
-    const Mixer& m = mixer();
+    Mixer& m = mixer();
     MixerView v;
     v.started = m.started;
     if (!m.started) return v;
@@ -385,6 +437,7 @@ MixerView ViewMixer() {
     v.musicPosition = current ? Mix_GetMusicPosition(current) : 0;
     for (int c = kSourceChannels; c < kSourceChannels + kOneShotChannels; ++c)
         v.oneShotsPlaying += Mix_Playing(c) != 0;
+    v.clipsMadeAhead = mixer().maker.Waiting();
     return v;
 }
 

@@ -2,8 +2,9 @@
 //
 // The output that traces as "music" plays as the mixer's music (its own volume, pause and
 // resume); every other output gets a mixer channel of its own; one-shot plays share a pool
-// of channels. Clips are synthesised from their recipes, or read from their files, once, when
-// an output first holds them.
+// of channels. Clips are synthesised from their recipes, or read from their files, once: every
+// synthesised clip of the data folder on a worker thread from the first frame on, music first,
+// and any other clip when an output first holds it.
 #pragma once
 
 #include <string>
@@ -31,6 +32,7 @@ struct MixerView {
     int musicVolume = 0;       // 0..128
     double musicPosition = 0;  // seconds into the music, -1 when the mixer cannot tell
     int oneShotsPlaying = 0;
+    size_t clipsMadeAhead = 0;  // clips of the data folder made, or being made, and not used yet
 };
 MixerView ViewMixer();
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "runtime/backends/sdl/audio/clip_synth.h"
+#include "runtime/data/assets.h"
 #include "runtime/data/data_source.h"
 #include "tests/runtime/data/data_folder.h"
 #include "tests/support/runtime_fixture.h"
@@ -227,6 +228,38 @@ TEST_F(SdlAudioTest, ClipsThatCannotBeMadeAreErrorsNamingThem) {
     EXPECT_NE(errors[1].find("clip \"screech\": \"wave\" must be"), std::string::npos) << errors[1];
     EXPECT_EQ(errors[2],
               "clip \"stray\": \"file\" must be a file name in data/audio, got \"../scenes.json\"");
+}
+
+TEST_F(SdlAudioTest, ClipsOfTheDataAreMadeAheadAndMusicStartsOnceMade) {
+    test::DataFolder data;
+    data.Write("scenes.json", "{}");
+    data.Write("audio/clips.json", R"({"clips": {
+        "theme": {"length": 4, "recipe": {"loop": true, "layers": [
+            {"wave": "saw", "notes": ["A2", "-", "C3", "E3"], "step": 0.5, "lowpass": 800},
+            {"wave": "noise", "freq": 9000, "notes": ["x", "."], "step": 0.25, "decay": 0.05}]}},
+        "boom": {"length": 0.3, "recipe": {"wave": "noise", "freq": 200, "decay": 0.25}}}})");
+    std::string error;
+    ASSERT_TRUE(InstallDataSource(data.dir(), error)) << error;
+    SyncAudio();
+    EXPECT_EQ(ViewMixer().clipsMadeAhead, 2u) << "both clips are queued at the first frame";
+
+    AudioSource* music = Output("Music", Assets::Get<AudioClip>("theme", error), true, 0.5f);
+    ASSERT_TRUE(music->clip) << error;
+    music->traceAs = "music";
+    music->Play();
+    // The frame never waits for the music: it starts once the worker has made it.
+    for (int frame = 0; frame < 5000 && !ViewMixer().musicPlaying; ++frame) {
+        SyncAudio();
+        SDL_Delay(1);
+    }
+    EXPECT_TRUE(ViewMixer().musicPlaying);
+    EXPECT_EQ(ViewMixer().clipsMadeAhead, 1u) << "the music's clip is used";
+
+    AudioSource* sfx = Output("Sfx", nullptr, false, 1);
+    sfx->PlayOneShot(Assets::Get<AudioClip>("boom", error));
+    SyncAudio();
+    EXPECT_EQ(ViewMixer().oneShotsPlaying, 1) << "a one-shot plays in its frame";
+    EXPECT_EQ(ViewMixer().clipsMadeAhead, 0u);
 }
 
 }  // namespace
