@@ -78,7 +78,8 @@ using AnimatorControllerRef = std::shared_ptr<AnimatorController>;
 
 // Plays a controller on its object; advances after routines, by the scaled frame time.
 // Switched off (component or object) it stands still; switched on again it starts over at the
-// default state with the default parameter values.
+// default state with the default parameter values. A SkeletonAnimation on the same object plays
+// the skeleton animation named like the clip of each state the animator enters.
 class Animator : public Behaviour {
     VD_COMPONENT(Animator)
   public:

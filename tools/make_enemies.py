@@ -9,6 +9,8 @@ Tune an enemy in ENEMIES or BOSSES below and run it again.
 import json
 import pathlib
 
+import enemy_art as art
+
 DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 
 # name, kind, fields of SmartEnemyGrounded, attack settings, size (box width, height)
@@ -46,6 +48,90 @@ BOSSES = [
      {"damage": 120}, 2.2),
 ]
 
+# How each enemy looks: head, headgear, torso, back item, weapon and colours (names of the
+# palette in docs/art.md), and how far its body leans forward (degrees).
+LOOKS = {
+    # A goblin grunt with a club.
+    "[Enemy] E1": dict(head="goblin", skin="moss", torso="tunic", cloth="blood", trim="wood-dark",
+                       sleeve="moss", legs="wood-dark", weapon="club", lean=4),
+    # A hooded goblin archer with a quiver.
+    "[Enemy] E2": dict(head="goblin", skin="moss", hat="bandana", bandana="plum", torso="tunic",
+                       cloth="plum", trim="ink-soft", sleeve="plum", legs="plum-dark", weapon="bow",
+                       back="quiver", lean=0),
+    # A robed bomb thrower.
+    "[Enemy] E3": dict(head="hood", skin="moss", hood="plum", eyes="spark", torso="robe", cloth="plum",
+                       trim="blood", sleeve="plum", legs="plum-dark", hands="moss", weapon="bomb",
+                       lean=0),
+    # A heavy orc in a helmet with a hammer.
+    "[Enemy] E4": dict(head="orc", skin="moss-dark", hat="helmet", torso="armour", cloth="blood",
+                       trim="ink-soft", sleeve="blood-dark", legs="ink-soft", hands="moss-dark",
+                       weapon="hammer", build=1.25, lean=7),
+    # A quick red imp with a dagger, bent low.
+    "[Enemy] E5": dict(head="imp", skin="blood", torso="tunic", cloth="blood-dark", trim="ink-soft",
+                       sleeve="blood", legs="blood", feet="blood-dark", weapon="dagger", claws=True,
+                       build=0.85, lean=16),
+    # An armoured orc crossbowman.
+    "[Enemy] E6": dict(head="orc", skin="moss", hat="helmet", torso="armour", cloth="plum",
+                       trim="ink-soft", sleeve="plum-dark", legs="ink-soft", weapon="crossbow", lean=2),
+    # A skeleton that climbs out of the ground with a rusty sword.
+    "[Enemy] E7": dict(head="skull", skin="bone", torso="ribs", cloth="bone", sleeve="bone",
+                       legs="bone", feet="bone-dark", hands="bone", weapon="sword", metal="steel",
+                       eyes="venom", lean=6),
+    # A goblin with a powder keg on its back and a torch.
+    "[Enemy] E8": dict(head="goblin", skin="moss", hat="bandana", bandana="blood", torso="tunic",
+                       cloth="wood-dark", trim="blood", sleeve="moss", legs="wood-dark",
+                       weapon="torch", back="keg", lean=10),
+    # An ogre chieftain with a spiked club as big as himself.
+    "[BOSS] BOSS 1": dict(head="orc", skin="moss", hat="spiked", torso="belly", cloth="blood",
+                          trim="wood-dark", sleeve="moss", legs="moss-dark", weapon="giantclub",
+                          weaponSize=1.2, build=1.35, lean=6),
+    # A purple troll with great horns and an axe.
+    "[BOSS] BOSS 2": dict(head="troll", skin="plum", hat="horns", hornSize=1.1, torso="belly",
+                          cloth="blood-dark", trim="bone", sleeve="plum", legs="plum-dark",
+                          weapon="greataxe", build=1.3, lean=8),
+    # A dark knight with a plumed helmet, a cape and a greatsword.
+    "[BOSS] BOSS 3": dict(head="orc", skin="moss-dark", hat="plume", torso="armour", cloth="ink-soft",
+                          plate="steel", trim="blood", sleeve="steel-dark", legs="ink-soft",
+                          hands="steel-dark", weapon="greatsword", back="cape", cape="blood",
+                          build=1.2, lean=3),
+    # A shaman with a skull staff and glowing eyes.
+    "[BOSS] BOSS 4": dict(head="hood", skin="plum", hood="plum-dark", eyes="venom", torso="robe",
+                          cloth="plum", trim="venom", sleeve="plum", legs="plum-dark", hands="moss",
+                          weapon="staff", weaponSize=1.3, back="cape", cape="plum-dark", lean=0),
+    # A bombardier with a sack of bombs.
+    "[BOSS] BOSS 5": dict(head="orc", skin="moss", hat="bandana", bandana="plum", torso="belly",
+                          cloth="plum", trim="wood-dark", sleeve="moss", legs="plum-dark",
+                          weapon="bomb", back="sack", build=1.35, lean=4),
+    # A red demon with huge horns and burning eyes.
+    "[BOSS] BOSS 6": dict(head="demon", skin="blood", eyes="fire", hat="horns", hornSize=1.45,
+                          horn="ink-soft", torso="belly", cloth="ink-soft", trim="bone",
+                          sleeve="blood", legs="blood-dark", weapon="greataxe", metal="steel",
+                          claws=True, build=1.3, lean=6),
+    # An iron golem with a fire in its chest (it bursts when it dies).
+    "[BOSS] BOSS 7": dict(head="golem", skin="steel", torso="stone", cloth="steel", sleeve="steel",
+                          legs="steel-dark", feet="ink-soft", hands="steel-dark", weapon="hammer",
+                          build=1.4, lean=2),
+    # A giant orc with a ballista.
+    "[BOSS] BOSS 8": dict(head="orc", skin="moss-dark", hat="spiked", torso="armour", cloth="blood",
+                          trim="wood-dark", sleeve="blood-dark", legs="ink-soft", hands="moss-dark",
+                          weapon="ballista", build=1.3, lean=2),
+    # The goblin king: a crown, a cape and a sceptre; he calls his grunts.
+    "[BOSS] BOSS 9": dict(head="goblin", skin="moss", hat="crown", torso="robe", cloth="blood",
+                          trim="bone", sleeve="blood", legs="blood-dark", hands="moss", weapon="staff",
+                          staffTop="orb", weaponSize=1.2, back="cape", cape="plum", build=1.2, lean=0),
+    # A war troll in a horned helmet with bombs.
+    "[BOSS] BOSS 10": dict(head="troll", skin="plum", hat="horns", horn="steel", hornSize=1.2,
+                           torso="armour", cloth="blood-dark", plate="steel", trim="ink-soft",
+                           sleeve="plum", legs="plum-dark", weapon="bomb", back="sack", build=1.35,
+                           lean=5),
+    # The dark lord: a crowned skull with burning eyes, a cape and a great hammer.
+    "[BOSS] BOSS 11": dict(head="skull", skin="bone", eyes="fire", hat="crown", crownColor="steel",
+                           torso="armour", cloth="plum-dark", plate="ink-soft", trim="blood",
+                           sleeve="plum-dark", legs="ink-soft", hands="bone", weapon="greathammer",
+                           weaponGlow="fire", back="cape", cape="blood", build=1.3, lean=4),
+}
+
+WHITE = [1, 1, 1, 1]
 FORTRESS = ["Fortress"]
 GROUND = ["Ground"]
 
@@ -61,12 +147,16 @@ def sprite_child(name, sprite, pos, scale, color, order=0):
                 "sprite": sprite, "color": color, "sortingOrder": order}}]}
 
 
-def effect(name, sprite, color, scale=(0.6, 0.6)):
-    """A pooled effect that hides itself once its clip has played."""
+def effect(name, sprites, scale, alpha=1.0):
+    """A pooled effect that hides itself once its clip has played; one of `sprites` at random."""
+    sprites = [sprites] if isinstance(sprites, str) else sprites
+    look = {"minScale": [scale[0]] * 2, "maxScale": [scale[1]] * 2}
+    if len(sprites) > 1:
+        look.update({"RandomSprite": sprites, "SpriteRandom": name})
     return {"name": name, "layer": 14, "components": [
-        {"type": "SpriteRenderer", "fields": {"sprite": sprite, "color": color, "sortingOrder": 30}},
+        {"type": "SpriteRenderer", "fields": {"sprite": sprites[0], "color": [1, 1, 1, alpha], "sortingOrder": 30}},
         {"type": "Animator", "fields": {"runtimeAnimatorController": "hit_fx"}},
-        {"type": "AnimDisableAuto", "fields": {"minScale": list(scale), "maxScale": list(scale)}},
+        {"type": "AnimDisableAuto", "fields": look},
     ]}
 
 
@@ -78,7 +168,6 @@ def enemy(name, kind, fields, attack, size):
     s = lambda *v: [x * k for x in v]
     w, h = 0.8 * k, 1.6 * k
     boss = name.startswith("[BOSS]")
-    tint = [0.55, 0.2, 0.6, 1] if boss else [0.35, 0.45, 0.3, 1]
     body = {
         "health": 100, "attackType": {"melee": "MELEE", "range": "RANGE", "throw": "THROW"}[kind],
         "skeleton": name, "anim": name, "controller": name, "toNameEnemy": name,
@@ -102,7 +191,16 @@ def enemy(name, kind, fields, attack, size):
             # Flat ground: the two rays at the box edges see all there is.
             "horizontalRayCount": 2, "verticalRayCount": 2}},
         {"type": "Animator", "fields": {"runtimeAnimatorController": "enemy_" + kind + ("_minions" if "minion" in attack else "")}},
-        {"type": "SkeletonAnimation", "fields": {"skeletonDataAsset": "enemy", "AnimationName": "walk", "loop": True}},
+        # The animator's states play the skeleton's clips of the same names.
+        {"type": "SkeletonAnimation", "fields": {"skeletonDataAsset": skeleton_name(name)}},
+        # A soft shadow at the feet; as a renderer of the root it also tells the window that
+        # the colliders below have art.
+        {"type": "SpriteRenderer", "fields": {"sprite": skeleton_name(name) + "_shadow",
+                                              "color": art.rgba("ink-soft", 0.4), "sortingOrder": 8}},
+        {"type": "EnemyLook", "fields": {
+            "enemy": name, "skeletonAnimation": name, "art": name,
+            "poisonFX": path("PoisonFX"), "freezeFX": path("FreezeFX"), "burnFX": path("BurnFX"),
+            "shockFX": path("ShockFX")}},
     ]
     front = -w * 0.5 - 0.05 * k
     children = [
@@ -117,32 +215,29 @@ def enemy(name, kind, fields, attack, size):
         # search for trigger overlaps, and their layer meets nothing but the catcher below.
         {"name": "body", "layer": 10, "components": [
             {"type": "BoxCollider2D", "fields": {"size": s(0.7, 0.9), "offset": s(0, -0.2)}},
-            {"type": "CharacterBodyPart", "fields": {"owner": name, "_bodyPart": "BODY"}}],
-         "children": [sprite_child("Sprite", "white_square", s(0, -0.2), s(0.7, 0.9) + [1], tint, 10)]},
+            {"type": "CharacterBodyPart", "fields": {"owner": name, "_bodyPart": "BODY"}}]},
         {"name": "head", "layer": 10, "transform": {"position": s(0, 0.55)}, "components": [
             {"type": "CircleCollider2D", "fields": {"radius": 0.25 * k}},
-            {"type": "CharacterBodyPart", "fields": {"owner": name, "_bodyPart": "HEAD", "multipleDamageX": 2}}],
-         "children": [sprite_child("Sprite", "white_circle", [0, 0], s(0.5, 0.5) + [1], [0.85, 0.7, 0.55, 1], 11)]},
-    ]
+            {"type": "CharacterBodyPart", "fields": {"owner": name, "_bodyPart": "HEAD", "multipleDamageX": 2}}]},
+        art_tree(name, k),
+    ] + status_effects(k)
     if kind == "melee":
         components.append({"type": "EnemyMeleeAttack", "fields": {
             "targetPlayer": FORTRESS, "checkPoint": path("Front"), "detectDistance": 1.0,
-            "meleeDamageObj": path("MeleeDamage"), "MeleeObj": path("Weapon"),
+            "meleeDamageObj": path("MeleeDamage"), "MeleeObj": path("Art/Weapon"),
             "soundAttacks": ["enemy_blow"], "DestroyEffect": {"template": "MeleeDustFX"}}})
         reach = 1.2 * k
         children.append({"name": "MeleeDamage", "active": False, "layer": 12, "transform": {"position": [front - reach * 0.5, 0]},
                          "components": [
                              {"type": "BoxCollider2D", "fields": {"size": [reach, h * 0.6], "isTrigger": True}},
                              {"type": "GiveDamageToTarget", "fields": {"Damage": attack["damage"], "targetLayer": FORTRESS}}]})
-        children.append(sprite_child("Weapon", "white_square", [front - 0.1 * k, 0.1 * k], s(0.5, 0.1) + [1], [0.6, 0.6, 0.65, 1], 12))
     elif kind == "range":
         components.append({"type": "EnemyRangeAttack", "fields": {
             "enemyLayer": FORTRESS, "checkPoint": path("Front"), "shootingPoint": path("Muzzle"),
-            "detectDistance": 5.5, "bullet": {"template": "EnemyShot"}, "GunObj": path("Gun"),
+            "detectDistance": 5.5, "bullet": {"template": "EnemyShot"}, "GunObj": path("Art/Weapon"),
             "skeletonAnimation": name, "soundShoot": "enemy_shoot", "damage": attack["damage"],
             "multiShoot": attack.get("multiShoot", 1), "shootingRate": attack.get("shootingRate", 1)}})
         children.append({"name": "Muzzle", "transform": {"position": [front - 0.2 * k, 0.15 * k]}})
-        children.append(sprite_child("Gun", "white_square", [front - 0.05 * k, 0.15 * k], s(0.45, 0.12) + [1], [0.3, 0.3, 0.3, 1], 12))
     else:
         components.append({"type": "EnemyThrowAttack", "fields": {
             "targetPlayer": FORTRESS, "checkPoint": path("Front"), "radiusDetectPlayer": 4.5,
@@ -157,6 +252,40 @@ def enemy(name, kind, fields, attack, size):
     return {"name": name, "layer": 9, "components": components, "children": children}
 
 
+def skeleton_name(name):
+    """"[Enemy] E1" -> "enemy_e1", "[BOSS] BOSS 11" -> "boss_11": names of its skeleton and sprites."""
+    return name.split("] ")[1].replace("BOSS ", "boss_").replace("E", "enemy_e")
+
+
+def art_tree(name, k):
+    """The enemy's picture: one sprite per part, each kept on its bone."""
+    children = []
+    for part, bone, order, _ in art.parts(LOOKS[name]):
+        children.append({"name": part.title().replace("_", "") if part != "weapon" else "Weapon",
+                         "components": [
+                             {"type": "SpriteRenderer", "fields": {
+                                 "sprite": skeleton_name(name) + "_" + part, "sortingOrder": order}},
+                             {"type": "BoneFollower", "fields": {"skeletonAnimation": name, "boneName": bone}}]})
+    return {"name": "Art", "children": children}
+
+
+def particles(name, pos, color, rate, life, size, count):
+    return {"name": name, "active": False, "transform": {"position": pos}, "components": [
+        {"type": "ParticleSystem", "fields": {
+            "duration": 1, "loop": True, "emissionRate": rate, "startLifetime": life,
+            "maxParticles": count, "startColor": color, "startSize": size}}]}
+
+
+def status_effects(k):
+    """Particles shown while a status effect lasts: poison bubbles, frost, flames, sparks."""
+    return [
+        particles("PoisonFX", [0, 0.45 * k], art.rgba("venom", 0.9), 9, 0.9, 0.13 * k, 14),
+        particles("FreezeFX", [0, 0.1 * k], art.rgba("frost"), 14, 0.8, 0.1 * k, 16),
+        particles("BurnFX", [0, 0.05 * k], art.rgba("fire"), 30, 0.45, 0.2 * k, 20),
+        particles("ShockFX", [0, 0.25 * k], art.rgba("spark"), 40, 0.16, 0.08 * k, 12),
+    ]
+
+
 def shot():
     return {"name": "EnemyShot", "layer": 12, "components": [
         {"type": "BoxCollider2D", "fields": {"size": [0.3, 0.12], "isTrigger": True}},
@@ -165,8 +294,8 @@ def shot():
             "DestroyEffect": {"template": "ShotEndFX"}, "NormalFX": "EnemyShot/Normal",
             "DartFX": "EnemyShot/Dart", "soundHitEnemy": "shot_hit", "soundHitNothing": "shot_miss"}}],
         "children": [
-            sprite_child("Normal", "white_square", [0, 0], [0.3, 0.08, 1], [0.95, 0.8, 0.3, 1], 25),
-            sprite_child("Dart", "white_square", [0, 0], [0.35, 0.1, 1], [0.95, 0.3, 0.2, 1], 25)]}
+            sprite_child("Normal", "enemy_shot", [0, 0], [1, 1, 1], WHITE, 25),
+            sprite_child("Dart", "enemy_shot_fire", [0, 0], [1, 1, 1], WHITE, 25)]}
 
 
 def grenade():
@@ -176,37 +305,35 @@ def grenade():
         {"type": "EnemyGrenade", "fields": {
             "fuseTime": 1.6, "radius": 1.8, "damage": 40, "targetLayer": FORTRESS,
             "explosionFX": {"template": "GrenadeExplosionFX"}, "soundExplosion": "grenade_explosion"}}],
-        "children": [sprite_child("Sprite", "white_circle", [0, 0], [0.3, 0.3, 1], [0.2, 0.25, 0.2, 1], 26)]}
+        "children": [sprite_child("Sprite", "enemy_grenade", [0, 0], [1, 1, 1], WHITE, 26)]}
 
 
 def effects():
     return [
-        effect("HitFX", "spark", [1, 0.9, 0.5, 1], (0.5, 0.8)),
-        effect("BloodFX", "white_circle", [0.6, 0.05, 0.05, 0.9], (0.2, 0.45)),
-        effect("ExplosionPiece", "white_square", [0.4, 0.3, 0.25, 1], (0.2, 0.35)),
-        effect("FrozenDeathFX", "spark", [0.6, 0.85, 1, 1], (1.2, 1.6)),
-        effect("EnemyDisappearFX", "white_circle", [0.9, 0.9, 0.9, 0.6], (0.8, 1.0)),
-        effect("ShotEndFX", "spark", [1, 0.7, 0.3, 1], (0.3, 0.5)),
-        effect("GrenadeExplosionFX", "spark", [1, 0.5, 0.1, 1], (1.5, 2.0)),
-        effect("MeleeDustFX", "white_circle", [0.75, 0.7, 0.6, 0.7], (0.3, 0.5)),
+        effect("HitFX", "fx_hit", (0.45, 0.6)),
+        effect("BloodFX", ["fx_blood_1", "fx_blood_2", "fx_blood_3"], (0.35, 0.55)),
+        effect("ExplosionPiece", ["fx_piece_1", "fx_piece_2", "fx_piece_3"], (0.7, 1.0)),
+        effect("FrozenDeathFX", "fx_frozen", (1.6, 2.0)),
+        effect("EnemyDisappearFX", "fx_disappear", (0.8, 1.0), alpha=0.75),
+        effect("ShotEndFX", "fx_shot_end", (0.45, 0.6)),
+        effect("GrenadeExplosionFX", "fx_explosion", (2.2, 2.6)),
+        effect("MeleeDustFX", "fx_dust", (0.6, 0.8), alpha=0.85),
     ]
 
 
-def skeleton():
-    rot = lambda t, a: {"time": t, "angle": a}
-    return {
-        "bones": [
-            {"name": "hip", "y": -0.1},
-            {"name": "body", "parent": "hip", "y": 0.1},
-            {"name": "head", "parent": "body", "y": 0.55},
-            {"name": "arm", "parent": "body", "x": -0.3, "y": 0.15},
-        ],
-        "animations": {
-            "walk": {"duration": 0.8, "bones": {"body": {"rotate": [rot(0, -4), rot(0.4, 4), rot(0.8, -4)]}}},
-            "attack": {"duration": 0.6, "bones": {"arm": {"rotate": [rot(0, 0), rot(0.3, -80), rot(0.6, 0)]}}},
-            "die": {"duration": 1.0, "bones": {"body": {"rotate": [rot(0, 0), rot(1.0, 85)]}}},
-        },
-    }
+def write_art(name, kind, fields, size):
+    """The enemy's part sprites (SVG and pivot) and its skeleton."""
+    look = LOOKS[name]
+    base = skeleton_name(name)
+    for part, _, _, shapes in art.parts(look):
+        text, pivot = art.svg(shapes, size)
+        (DATA / "sprites" / (base + "_" + part + ".svg")).write_text(text, encoding="utf-8")
+        write(DATA / "sprites" / (base + "_" + part + ".json"), {"image": base + "_" + part + ".svg", "pivot": pivot})
+    text, pivot = art.svg(art.shadow(look), size)
+    (DATA / "sprites" / (base + "_shadow.svg")).write_text(text, encoding="utf-8")
+    write(DATA / "sprites" / (base + "_shadow.json"), {"image": base + "_shadow.svg", "pivot": pivot})
+    write(DATA / "skeletons" / (base + ".json"),
+          art.skeleton(size, look.get("lean", 0), fields.get("walkSpeed", 3), kind))
 
 
 def controller(kind, minions=False):
@@ -217,12 +344,18 @@ def controller(kind, minions=False):
     params.append({"name": "speed", "type": "float"})
     back = [{"to": "Walk", "exitTime": 1}]
     walk_events = [{"time": 1.0, "op": "TryCallMinion", "arg": False}] if minions else []
+    # An enemy that stands (waiting to strike again, or held by the slow booster) idles
+    # rather than walking on the spot; both call minions alike.
+    moving = lambda mode: [{"param": "speed", "mode": mode, "value": 0.15}]
     states = [
-        {"name": "Walk", "loop": True, "length": 2.0, "events": walk_events},
+        {"name": "Walk", "loop": True, "length": 2.0, "events": walk_events,
+         "transitions": [{"to": "Idle", "conditions": moving("less")}]},
+        {"name": "Idle", "loop": True, "length": 2.0, "events": walk_events,
+         "transitions": [{"to": "Walk", "conditions": moving("greater")}]},
         {"name": "Spawn", "length": 1.0, "transitions": back},
         {"name": "Hit", "length": 0.25, "transitions": back},
         {"name": "Stun", "length": 0.5, "transitions": back},
-        {"name": "Die", "clip": "Die", "length": 1.0},
+        {"name": "Die", "length": 1.0},
     ]
     attack = {"melee": ("Melee", "melee", [
                   {"time": 0.3, "op": "AnimMeleeAttackStart"}, {"time": 0.5, "op": "AnimMeleeAttackEnd"}], 0.8),
@@ -242,6 +375,9 @@ def controller(kind, minions=False):
     ]
     if minions:
         any_state.append({"to": "CallMinion", "conditions": trig("callMinion")})
+    # Each state plays the skeleton's animation of its own name.
+    for state in states:
+        state["clip"] = state["name"]
     return {"parameters": params, "states": states, "anyState": any_state, "defaultState": "Walk"}
 
 
@@ -253,11 +389,13 @@ def write(path, value):
 def main():
     for entry in ENEMIES + BOSSES:
         write(DATA / "templates" / (entry[0] + ".json"), enemy(*entry))
+        write_art(entry[0], entry[1], entry[2], entry[4])
     write(DATA / "templates" / "EnemyShot.json", shot())
     write(DATA / "templates" / "Grenade.json", grenade())
     for fx in effects():
         write(DATA / "templates" / (fx["name"] + ".json"), fx)
-    write(DATA / "skeletons" / "enemy.json", skeleton())
+    for sprite, shapes in art.effect_sprites().items():
+        (DATA / "sprites" / (sprite + ".svg")).write_text(art.svg(shapes, 1.0)[0], encoding="utf-8")
     for kind in ("melee", "range", "throw"):
         write(DATA / "animators" / ("enemy_" + kind + ".json"), controller(kind))
     write(DATA / "animators" / "enemy_melee_minions.json", controller("melee", True))

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/skeleton.h"
+
 #include "runtime/animation/animation_event.h"
 #include "runtime/animation/animation_passes.h"
 #include "runtime/animation/animator_controller_loader.h"
@@ -39,6 +41,17 @@ void StepAnimators(double dt) {
     return true;
 }();
 
+// The skeleton beside the animator shows the state: its animation of the clip's name starts
+// over on track 0, looping as the state does. A clip the skeleton lacks leaves its pose alone.
+void ShowOnSkeleton(GameObject& go, const Controller::State& s) {
+    if (s.clip.empty()) return;
+    SkeletonAnimation* sk = go.GetComponent<SkeletonAnimation>();
+    if (!sk || !sk->isActiveAndEnabled()) return;
+    const Skeleton* skeleton = sk->skeleton();
+    if (!skeleton || !skeleton->data().FindAnimation(s.clip)) return;
+    if (TrackEntry* e = sk->state().SetAnimation(0, s.clip, s.loop)) e->timeScale = s.speed;
+}
+
 }  // namespace
 
 struct Animator::Live {
@@ -56,6 +69,7 @@ struct Animator::Live {
     bool played = false;   // the state has stepped since it was entered
     bool restart = false;  // switched off: start over once running again
     unsigned entries = 0;  // bumps at every entry, so a running event walk notices jumps
+    unsigned shown = 0;    // the entry the skeleton last took its animation from
 
     void Reset(const AnimatorControllerRef& c) {
         controller = c;
@@ -239,6 +253,10 @@ void Animator::Advance(double dt) {
         l.Enter(t->destination);
     }
     const Controller::State& s = hold->states[l.state];
+    if (l.shown != l.entries) {
+        l.shown = l.entries;
+        ShowOnSkeleton(*gameObject(), s);
+    }
     const double step = dt * std::max(0.0f, speed) * std::max(0.0f, s.speed);
     if (step <= 0) return;
     const double from = l.time;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/skeleton.h"
 #include "runtime/ops.h"
 #include "tests/core/trace_recorder.h"
 #include "tests/runtime/animation/animation_json.h"
@@ -140,6 +141,51 @@ TEST_F(AnimatorTest, EventsFireOncePerPassOfTheClipOnEveryComponent) {
     // Hit takes no argument: it is called without the event's 7; "Nobody" reaches no one.
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Hit", "b.Hit"}));
     EXPECT_TRUE(trace.events.empty());
+}
+
+// The skeleton beside the animator has "idle" (a slow arm turn) and "attack", but no "walk".
+TEST_F(AnimatorTest, EachStateEnteredPlaysItsClipOnTheSkeletonBeside) {
+    auto* skel = go->AddComponent<SkeletonAnimation>();
+    skel->skeletonDataAsset = test::SkeletonFrom(R"({
+      "bones": [{"name": "root"}, {"name": "arm", "parent": "root"}],
+      "animations": {
+        "idle": {"duration": 1,
+                 "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 60}]}}},
+        "attack": {"duration": 0.5, "bones": {"arm": {"rotate": [{"time": 0, "angle": -90}]}}}}})");
+    auto playing = [&] { return skel->GetCurrentAnimationName(0); };
+    auto arm = [&] { return skel->FindBone("arm")->rotation; };
+
+    Frames(30);
+    EXPECT_EQ(playing(), "idle") << "the default state shows from the first frame";
+    EXPECT_TRUE(skel->state().GetCurrent(0)->loop);
+    EXPECT_NEAR(arm(), 30, 1.5) << "the skeleton runs along with the state";
+
+    anim->SetTrigger("attack");
+    Frames(1);
+    ASSERT_TRUE(anim->IsInState("Attack"));
+    EXPECT_EQ(playing(), "attack");
+    EXPECT_FALSE(skel->state().GetCurrent(0)->loop) << "a state that does not loop";
+    EXPECT_FLOAT_EQ(arm(), -90);
+
+    Frames(32);  // back to Idle at the end of the attack: idle starts over
+    ASSERT_TRUE(anim->IsInState("Idle"));
+    EXPECT_EQ(playing(), "idle");
+    EXPECT_LT(arm(), 10);
+
+    anim->SetFloat("speed", 1);  // Walk: the skeleton has no such animation and keeps idling
+    Frames(10);
+    ASSERT_TRUE(anim->IsInState("Walk"));
+    EXPECT_EQ(playing(), "idle");
+
+    anim->Play("Attack");  // a state played by name shows on the same frame
+    anim->SetFloat("speed", 0);
+    Frames(1);
+    EXPECT_EQ(playing(), "attack");
+
+    skel->setEnabled(false);  // a switched-off skeleton is left alone
+    anim->Play("Idle");
+    Frames(1);
+    EXPECT_EQ(playing(), "attack");
 }
 
 TEST_F(AnimatorTest, BoolAndTriggerOfOneNameAreSeparate) {

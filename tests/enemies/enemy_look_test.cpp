@@ -1,0 +1,187 @@
+// What a player sees of an enemy's hits, status effects and deaths.
+#include "enemies/enemy_look.h"
+
+#include <string>
+
+#include "platform/skeleton.h"
+#include "tests/enemies/enemy_fixture.h"
+
+namespace vd {
+namespace {
+
+constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
+
+// Every pose the look plays, on one arm.
+const char* kPoses = R"({
+  "bones": [{"name": "root"}, {"name": "arm", "parent": "root"}],
+  "animations": {
+    "Walk": {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}},
+    "Poison": {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 10}]}}},
+    "Freeze": {"duration": 0.3, "bones": {"arm": {"rotate": [{"time": 0, "angle": 20}]}}},
+    "Burn": {"duration": 0.3, "bones": {"arm": {"rotate": [{"time": 0, "angle": 30}]}}},
+    "Shock": {"duration": 0.1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 40}]}}},
+    "Die2": {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 50}]}}}}})";
+
+Color Times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+class EnemyLookTest : public test::EnemyTest {
+  protected:
+    // An enemy with one grey part, a skeleton with the poses and the four particle objects.
+    void Build(const std::string& name = "[Enemy] E1(Clone)") {
+        enemy = MakeEnemy(name);
+        GameObject* go = enemy->gameObject();
+        if (!enemy->anim) enemy->anim = go->GetComponent<Animator>();
+        skel = go->AddComponent<SkeletonAnimation>();
+        skel->skeletonDataAsset = test::SkeletonFrom(kPoses);
+        skel->SetAnimation(0, "Walk", true);
+        GameObject* part = GameObject::Create("Part");
+        part->transform().SetParent(&go->transform());
+        sprite = part->AddComponent<SpriteRenderer>();
+        sprite->color = kGrey;
+        look = go->AddComponent<EnemyLook>();
+        look->enemy = enemy;
+        look->skeletonAnimation = skel;
+        look->art = go;
+        for (auto [field, fxName] : {std::pair{&look->poisonFX, "PoisonFX"},
+                                     {&look->freezeFX, "FreezeFX"},
+                                     {&look->burnFX, "BurnFX"},
+                                     {&look->shockFX, "ShockFX"}}) {
+            GameObject* fx = GameObject::Create(fxName);
+            fx->transform().SetParent(&go->transform());
+            fx->SetActive(false);
+            *field = fx;
+        }
+        Frames(1);
+    }
+    std::string Shown() const {
+        std::string on;
+        for (const auto* fx : {&look->poisonFX, &look->freezeFX, &look->burnFX, &look->shockFX})
+            if ((*fx)->activeSelf()) on += (*fx)->name();
+        return on;
+    }
+    std::string Pose() { return skel->GetCurrentAnimationName(1); }
+
+    SmartEnemyGrounded* enemy = nullptr;
+    SkeletonAnimation* skel = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    EnemyLook* look = nullptr;
+};
+
+TEST_F(EnemyLookTest, EachEffectShowsItsTintParticlesAndPoseWhileItLasts) {
+    Build();
+    struct Case {
+        const char* fx;
+        void (*start)(Enemy*);
+        void (*end)(Enemy*);
+        Color EnemyLook::*tint;
+        const char* pose;
+    };
+    const Case cases[] = {
+        {"PoisonFX", [](Enemy* e) { e->Poison(1, 30, nullptr); }, [](Enemy* e) { e->PoisonEnd(); },
+         &EnemyLook::poisonTint, "Poison"},
+        {"FreezeFX", [](Enemy* e) { e->Freeze(30, nullptr); }, [](Enemy* e) { e->UnFreeze(); },
+         &EnemyLook::freezeTint, "Freeze"},
+        {"BurnFX", [](Enemy* e) { e->Burning(0, nullptr); }, [](Enemy* e) { e->BurnOut(); },
+         &EnemyLook::burnTint, "Burn"},
+        {"ShockFX", [](Enemy* e) { e->Shoking(0, nullptr); }, [](Enemy* e) { e->UnShock(); },
+         &EnemyLook::shockTint, "Shock"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fx);
+        c.start(enemy);
+        Frames(2);
+        EXPECT_EQ(sprite->color, Times(kGrey, look->*c.tint));
+        EXPECT_EQ(Shown(), c.fx);
+        EXPECT_EQ(Pose(), c.pose);
+        c.end(enemy);
+        Frames(1);
+        EXPECT_EQ(sprite->color, kGrey) << "the sprite's own colour comes back";
+        EXPECT_EQ(Shown(), "");
+        EXPECT_EQ(Pose(), "");
+    }
+}
+
+TEST_F(EnemyLookTest, FreezeHoldsTheAnimationStillUntilTheThaw) {
+    Build();
+    enemy->Freeze(30, nullptr);
+    Frames(2);
+    const float held = skel->state().GetCurrent(0)->trackTime;
+    skel->SetAnimation(0, "Walk", true);  // as when the animator enters a new state
+    Frames(20);
+    EXPECT_LE(skel->state().GetCurrent(0)->trackTime, 1.5f / 60) << "was " << held;
+    enemy->UnFreeze();
+    Frames(30);
+    EXPECT_GT(skel->state().GetCurrent(0)->trackTime, 0.4f);
+}
+
+TEST_F(EnemyLookTest, AHitFlashesBrieflyAndPoisonTicksToo) {
+    Build();
+    enemy->TakeDamage(10, {}, {}, nullptr, BODYPART::BODY, nullptr);
+    Frames(1);
+    EXPECT_EQ(sprite->color, Times(kGrey, look->hitTint));
+    Seconds(0.3);
+    EXPECT_EQ(sprite->color, kGrey);
+    enemy->CheckDamagePerFrame(0.5f);  // nothing removed: no flash
+    Frames(1);
+    EXPECT_EQ(sprite->color, kGrey);
+}
+
+TEST_F(EnemyLookTest, EachDeathLeavesTheFieldItsOwnWay) {
+    struct Case {
+        const char* what;
+        void (*before)(Enemy*);
+        float alphaAtOnce, alphaLater;  // after one frame, and after the fade
+        Color EnemyLook::*tint;         // nullptr: no tint
+    };
+    const Case cases[] = {
+        {"normal", [](Enemy*) {}, 1, 0, nullptr},
+        {"burning: charred, then gone", [](Enemy* e) { e->Burning(0, nullptr); }, 1, 0,
+         &EnemyLook::burntTint},
+        {"frozen: shards instead of a body",
+         [](Enemy* e) {
+             e->dieFrozenFX = GameObject::Create("FrozenDeathFX");
+             e->Freeze(30, nullptr);
+         },
+         0, 0, nullptr},
+        {"ragdoll: stays", [](Enemy* e) { e->dieBehavior = DIEBEHAVIOR::RAGDOLL; }, 1, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build();
+        c.before(enemy);
+        Frames(1);
+        enemy->Die();
+        Frames(1);
+        EXPECT_EQ(Shown(), "") << "no particles on a dead enemy";
+        EXPECT_FLOAT_EQ(sprite->color.a, c.alphaAtOnce);
+        const Color tint = c.tint ? look->*c.tint : Color::white();
+        EXPECT_FLOAT_EQ(sprite->color.r, kGrey.r * tint.r);
+        Seconds(look->fadeDelay * 0.8);
+        EXPECT_FLOAT_EQ(sprite->color.a, c.alphaAtOnce) << "the death plays before the fade";
+        Seconds(look->fadeTime + 0.3);
+        EXPECT_NEAR(sprite->color.a, c.alphaLater, 1e-4f) << "gone within a second";
+        enemy->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(EnemyLookTest, SecondDeathVariantPlaysWhenTheEnemyDrewIt) {
+    controller = test::ControllerFrom(R"({
+        "parameters": [{"name": "die2", "type": "trigger"}, {"name": "isDead", "type": "bool"}],
+        "states": [{"name": "Walk", "loop": true}, {"name": "Die", "length": 1}],
+        "anyState": [{"to": "Die", "conditions": [{"param": "isDead", "mode": "true"}]}]})");
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second variant" : "first variant");
+        Build();
+        enemy->Die();
+        enemy->anim->ResetTrigger("die2");  // the enemy's own draw, fixed here
+        if (second) enemy->anim->SetTrigger("die2");
+        Frames(1);
+        EXPECT_EQ(skel->GetCurrentAnimationName(0), second ? "Die2" : "Walk");
+        enemy->gameObject()->SetActive(false);
+    }
+}
+
+}  // namespace
+}  // namespace vd
