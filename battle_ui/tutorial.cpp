@@ -1,7 +1,9 @@
 #include "battle_ui/tutorial.h"
 
+#include "core/global_value.h"
 #include "platform/input.h"
 #include "platform/scene.h"
+#include "platform/store.h"
 #include "platform/time.h"
 
 namespace vd {
@@ -13,11 +15,18 @@ void Tutorial::Start() {
         canTotorial = false;
         return;
     }
+    if (showOnce && GlobalValue::isBattleTutorialSeen()) {
+        canTotorial = false;
+        gameObject()->SetActive(false);
+        return;
+    }
     if (canvasG) canvasG->alpha = 0;
     Invoke(&Tutorial::ShowTutorial, timeDelay);
 }
 
 void Tutorial::ShowTutorial() {
+    // Due after the battle has ended, the hint would stand over the victory or defeat panel.
+    if (Store::GetInt("isGameEnd", 0) != 0) return;
     if (canvasG) canvasG->alpha = 1;
     if (objTutorial) objTutorial->SetActive(true);
     Time::setTimeScale(0);
@@ -29,6 +38,7 @@ void Tutorial::Update() {
     if (!objTutorial || !objTutorial->activeInHierarchy()) return;
     Time::setTimeScale(1);
     CancelInvoke();
+    if (showOnce) GlobalValue::isBattleTutorialSeen(true);
     gameObject()->SetActive(false);
 }
 
@@ -39,6 +49,7 @@ VD_REGISTER_COMPONENT(Tutorial, Behaviour) {
     b.field("timeDelay", &Tutorial::timeDelay);
     b.field("canTotorial", &Tutorial::canTotorial);
     b.field("nameLv", &Tutorial::nameLv);
+    b.field("showOnce", &Tutorial::showOnce);
     b.op("ShowTutorial", &Tutorial::ShowTutorial);
 }
 

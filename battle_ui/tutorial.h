@@ -22,6 +22,9 @@ class Tutorial : public Behaviour {
     bool canTotorial = true;
     // Name of the scene it runs in.
     std::string nameLv;
+    // Shown once per player: a tap on it marks the battle's hint seen, and later battles
+    // skip it.
+    bool showOnce = false;
 
     void ShowTutorial();
 

@@ -27,6 +27,7 @@ void BM_BattleFrameWithEnemiesAtTheWall(benchmark::State& state) {
     }
     Random::Seed(3);
     GlobalValue::levelPlaying = 1;
+    GlobalValue::isBattleTutorialSeen(true);  // level 1's hint would stop the battle
     SceneManager::LoadScene("1");
     e.Step();
     LevelEnemyManager* spawner = LevelEnemyManager::Instance.get();

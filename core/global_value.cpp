@@ -24,6 +24,12 @@ bool GlobalValue::isMusic() {
 void GlobalValue::isMusic(bool on) {
     Store::SetInt("isMusic", on ? 0 : 1);
 }
+bool GlobalValue::isBattleTutorialSeen() {
+    return Store::GetInt("isBattleTutorialSeen", 0) == 1;
+}
+void GlobalValue::isBattleTutorialSeen(bool seen) {
+    Store::SetInt("isBattleTutorialSeen", seen ? 1 : 0);
+}
 
 #define VD_INT_PROPERTY(Name, Key, Default) \
     int GlobalValue::Name() {               \
@@ -78,6 +84,8 @@ VD_REGISTER_CLASS(GlobalValue) {
     b.staticField("isFirstOpenMainMenu", &GlobalValue::isFirstOpenMainMenu);
     b.staticProperty<bool>("isSound", &GlobalValue::isSound, &GlobalValue::isSound);
     b.staticProperty<bool>("isMusic", &GlobalValue::isMusic, &GlobalValue::isMusic);
+    b.staticProperty<bool>("isBattleTutorialSeen", &GlobalValue::isBattleTutorialSeen,
+                           &GlobalValue::isBattleTutorialSeen);
 #define VD_INT(Name) b.staticProperty<int>(#Name, &GlobalValue::Name, &GlobalValue::Name)
     VD_INT(SavedCoins);
     VD_INT(LevelPass);

@@ -19,6 +19,9 @@ class GlobalValue {
     // Music on; stored inverted under "isMusic".
     static bool isMusic();
     static void isMusic(bool on);
+    // The battle's first hint has been dismissed once, under "isBattleTutorialSeen".
+    static bool isBattleTutorialSeen();
+    static void isBattleTutorialSeen(bool seen);
 
     static int SavedCoins();
     static void SavedCoins(int v);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the player's weapons: the arrow, cannon ball and potion shot templates, and in the
 battle scene (battle.json) the archer command with its five archer slots, five cannon slots,
-four special weapons, the big ball, the fire area, the booster effects, the booster buttons and
-the battle-item panel.
+four special weapons, the big ball, the fire area, the booster effects, the booster buttons, the
+battle-item panel and level 4's booster tutorial.
 
 Run from anywhere: python3 tools/make_weapons.py, then python3 tools/make_meta_scenes.py (the
 tutorial scene is made from the battle scene). Only the objects named in ROOTS are replaced in
@@ -200,6 +200,38 @@ def item_panel():
         [item_button(p, op, label, 100 + 150 * i) for i, (p, op, label) in enumerate(ITEMS)]}
 
 
+def booster_tutorial():
+    """Level 4's booster tutorial: while the big-ball gauge charges, a hint of how it charges
+    (by taps in "50% idle", by itself otherwise); once full, an arrow at the button while the
+    game waits for its press. Over the buttons, so nothing in it takes presses."""
+    def label(name, pos, size, words, font, active=True):
+        o = {"name": name, "layer": UI, "components": [
+            rect(pos, size, (1, 0)), {"type": "Text", "fields": {"text": words, "fontSize": font}}]}
+        if not active:
+            o["active"] = False
+        return o
+    # Groups fill the canvas, so their children anchor to its corners.
+    whole = {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                 "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}}
+    charging = {"name": "Charging", "layer": UI, "components": [whole],
+                "children": [
+                    label("TextTaps", (-520, 235), (640, 60), "Tap anywhere to charge the big ball",
+                          34),
+                    label("TextIdle", (-520, 235), (640, 60), "The big ball charges by itself", 34,
+                          active=False)]}
+    press = {"name": "PressBall", "layer": UI, "active": False, "components": [whole],
+             "children": [
+                 {"name": "Arrow", "layer": UI, "components": [
+                     rect((-100, 232), (80, 100)),
+                     {"type": "Image", "fields": {"sprite": "tutorial_arrow",
+                                                  "color": [1, 0.84, 0.1, 1],
+                                                  "raycastTarget": False}}]},
+                 label("Text", (-480, 235), (560, 70), "Press the big ball!", 48)]}
+    return {"name": "BoosterTutorial", "layer": UI, "components": [
+        {"type": "LevelOnly", "fields": {"levels": [4]}}, whole],
+        "children": [charging, press]}
+
+
 def booster_canvas():
     # Below the battle menus (sorting order -1): panels shown over the battle cover it.
     return {"name": "BoosterCanvas", "layer": UI, "components": [
@@ -212,7 +244,7 @@ def booster_canvas():
             group("SpecialSlow", booster_button("Slow", "SLOW", (-610, 100), (0.3, 0.9, 0.4, 1))),
             group("SpecialDamage", booster_button("Damage", "DAMAGE", (-780, 100),
                                                   (1, 0.3, 0.3, 1))),
-            item_panel()]}
+            item_panel(), booster_tutorial()]}
 
 
 def effect(name, color, scale, position, seconds):
@@ -235,6 +267,10 @@ def manager():
         "objDamagelEffect": "BoosterEffects/DamageEffect",
         "objPauseMenu": "Canvas/PauseUI",
         "switchAbilitySound": "switch_ability", "switchArrowSound": "switch_arrow",
+        "objTutorial1": canvas + "BoosterTutorial/PressBall",
+        "objTutorial2": canvas + "BoosterTutorial/Charging",
+        "objTutorialText1": canvas + "BoosterTutorial/Charging/TextTaps",
+        "objTutorialText2": canvas + "BoosterTutorial/Charging/TextIdle",
     }
     for kind, group_name in [("Skill", None), ("Archer", None), ("Shield", "SpecialShield"),
                              ("Slow", "SpecialSlow"), ("Damage", "SpecialDamage")]:

@@ -60,11 +60,12 @@ class BattleSceneTest : public test::GameTest {
 
 TEST_F(BattleSceneTest, LevelSceneSetsEveryReferenceOfTheBattleScreen) {
     LoadLevel(3);
+    Frames(1);  // level 1's hint is gone from level 3 by now
     ASSERT_EQ(SceneManager::ActiveSceneName(), "3");
     MenuManager* menu = MenuManager::Instance.get();
     ASSERT_NE(menu, nullptr);
-    // The tutorial overlay belongs to the "Tutorial" scene; the get-coins dialogs are not
-    // built yet (the not-enough-coins panel offers the video).
+    // The tutorial overlay belongs to level 1 and the "Tutorial" scene; the get-coins dialogs
+    // are not built yet (the not-enough-coins panel offers the video).
     const std::set<std::string> laterWork = {"objTutorial", "objTutorialImage", "objDialogGetCoin1",
                                              "objDialogGetCoin2"};
     EXPECT_EQ(EmptyFields(menu), laterWork);

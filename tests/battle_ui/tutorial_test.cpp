@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "core/global_value.h"
 #include "platform/input.h"
+#include "platform/store.h"
 #include "platform/time.h"
 #include "tests/support/game_fixture.h"
 
@@ -67,6 +69,39 @@ TEST_F(TutorialTest, SceneEightIgnoresTapsAndObjectFiveNeverShows) {
         EXPECT_EQ(t->gameObject()->activeSelf(), !c.tapDismisses);
         EXPECT_EQ(Time::timeScale(), c.shows ? 0.0f : 1.0f);
     }
+}
+
+TEST_F(TutorialTest, OnceOnlyHintIsMarkedSeenByItsTapAndSkippedInLaterBattles) {
+    Tutorial* first = Overlay("1");
+    first->showOnce = true;
+    Seconds(12.1);
+    ASSERT_TRUE(Up(first));
+    EXPECT_FALSE(GlobalValue::isBattleTutorialSeen()) << "shown is not yet seen";
+    Tap();
+    EXPECT_TRUE(GlobalValue::isBattleTutorialSeen());
+
+    Tutorial* again = Overlay("1");
+    again->showOnce = true;
+    Frames(1);
+    EXPECT_FALSE(again->gameObject()->activeSelf());
+    Seconds(13);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    // An overlay shown every time (the tutorial scene's) does not read the mark.
+    Tutorial* always = Overlay("Tutorial");
+    Seconds(12.1);
+    EXPECT_TRUE(Up(always));
+}
+
+TEST_F(TutorialTest, HintDueAfterTheBattleHasEndedStaysHiddenAndUnseen) {
+    Tutorial* t = Overlay("1");
+    t->showOnce = true;
+    Seconds(11);
+    Store::SetInt("isGameEnd", 1);
+    Seconds(2);
+    EXPECT_FALSE(Up(t));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(GlobalValue::isBattleTutorialSeen()) << "the next battle shows it";
 }
 
 }  // namespace

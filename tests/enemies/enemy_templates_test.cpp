@@ -63,6 +63,7 @@ TEST_P(EnemyTemplatesTest, WalksToTheFortressAttacksItAndDies) {
     // "25% idle" without taps: the archers hold their fire and the enemy reaches the wall.
     Store::SetInt("GameMode100Idle", 2);
     Store::SetInt("GameMode25Idle", 1);
+    GlobalValue::isBattleTutorialSeen(true);  // no hint stops the walk
     SceneManager::LoadScene("1");
     Frames(1);
     // Nothing else comes: this enemy is alone with the fortress.

@@ -14,14 +14,15 @@ double Number(const std::string& line, const std::string& key) {
     return at == std::string::npos ? -1 : std::stod(line.substr(at + key.size() + 3));
 }
 
-// "25% idle" without a tap: the archers never shoot and level 4 has no cannon.
+// "25% idle" without a tap: the archers never shoot and level 5 has no cannon (nor level 4's
+// booster tutorial, which waits for a press).
 TEST(DefeatScript, LevelWithoutAShotIsLostAndTheDefeatPanelFollows) {
     test::TempDir dir;
     test::GameRun lost = test::RunGame(dir, R"({"do":"set","key":"Coins","int":70}
 {"do":"set","key":"GameMode100Idle","int":2}
 {"do":"set","key":"GameMode25Idle","int":1}
-{"do":"field","component":"GlobalValue","name":"levelPlaying","value":4}
-{"do":"load","scene":"4"}
+{"do":"field","component":"GlobalValue","name":"levelPlaying","value":5}
+{"do":"load","scene":"5"}
 {"do":"until","ev":"broadcast","op":"IGameOver","timeout":300}
 {"do":"time"}
 {"do":"seconds","s":1.45}
@@ -41,13 +42,13 @@ TEST(DefeatScript, LevelWithoutAShotIsLostAndTheDefeatPanelFollows) {
 
     test::GameRun saved = test::RunGame(dir, R"({"do":"get","key":"Coins"}
 {"do":"get","key":"LevelReached","default":-1}
-{"do":"get","key":"LevelStars4","default":-1}
+{"do":"get","key":"LevelStars5","default":-1}
 )",
                                         "");
     ASSERT_EQ(saved.status, 0) << saved.err;
     EXPECT_EQ(saved.lines(), (std::vector<std::string>{R"({"key":"Coins","value":70})",
                                                        R"({"key":"LevelReached","value":-1})",
-                                                       R"({"key":"LevelStars4","value":-1})"}))
+                                                       R"({"key":"LevelStars5","value":-1})"}))
         << "a defeat saves nothing";
 }
 

@@ -39,6 +39,9 @@ TEST(WeaponsBattleScript, LevelOneIsWonOrLostByTheModeAndTheTaps) {
         const std::string script =
             R"({"do":"set","key":"GameMode100Idle","int":)" + std::to_string(c.mode100) + "}\n" +
             R"({"do":"set","key":"GameMode25Idle","int":)" + std::to_string(c.mode25) + "}\n" +
+            // A player who has seen level 1's hint: nothing waits for a tap.
+            R"({"do":"set","key":"isBattleTutorialSeen","int":1})"
+            "\n"
             R"({"do":"field","component":"GlobalValue","name":"levelPlaying","value":1})"
             "\n"
             R"({"do":"load","scene":"1"})"
