@@ -208,6 +208,25 @@ class Campaign {
             Tap(at);
     }
 
+    // A new player's tutorials stop the battle until the player answers: a tap on level 1's
+    // hint, a press of the big ball when level 4's booster tutorial points at it. A press
+    // takes two frames, so one answer at a time.
+    void AnswerTutorial(int& answeredAt) {
+        if (Time::timeScale() != 0 || Time::frameCount() < answeredAt + 3) return;
+        Vec2 at;
+        Rect r;
+        if (Shown("Canvas/BattleTutorial/Hint") && FieldPointAt(kSkyPoint, at)) {
+            Tap(at);
+        } else if (GameObject* ball = FindObjectAnywhere("BoosterCanvas/ButtonBoosterSkill");
+                   ball && Shown("BoosterCanvas/BoosterTutorial/PressBall") &&
+                   EventSystem::ScreenRectOf(ball, r)) {
+            Tap(r.center());
+        } else {
+            return;
+        }
+        answeredAt = Time::frameCount();
+    }
+
     bool PlayBattle(int level, Battle& b) {
         const int coinsBefore = GlobalValue::SavedCoins();
         // What a level button of the map does.
@@ -227,10 +246,12 @@ class Campaign {
         }
         const double start = Time::time();
         double nextTap = start;
+        int answeredAt = -3;
         const bool ended = RunUntil(
             [&] {
                 const GameState s = state();
                 if (s == GameState::Success || s == GameState::GameOver) return true;
+                AnswerTutorial(answeredAt);
                 TapIfDue(nextTap);
                 return false;
             },
