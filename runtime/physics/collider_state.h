@@ -46,7 +46,25 @@ struct ColliderState {
     float frameCos = 1, frameSin = 0;
     uint64_t bodyEpoch = 0;  // rigid-body registrations seen when attached
     int layer = 0;
-    size_t check = 0;  // index of its quick check in the world
+    size_t check = 0;           // index of its quick check in the world
+    uint32_t fixturesMade = 0;  // bumped whenever its fixtures are made or dropped
+
+    // What the last search for overlaps saw of it: while that holds, its overlaps with
+    // others that did not change either stand as they were.
+    struct OverlapView {
+        const b2Body* body = nullptr;
+        float x = 0, y = 0, c = 1, s = 0;
+        int bodyType = -1;
+        uint32_t fixturesMade = 0;
+        int layer = 0;
+        bool operator==(const OverlapView&) const = default;
+    };
+    OverlapView seen;
+    bool seenValid = false;
+    bool overlapStale = false;  // changed since the last search; set during one
+    // Where the world's index of colliders on no dynamic body holds it.
+    int restingBucket = -1;
+    int32_t restingProxy = -1, restingTriggerProxy = -1;
 
     bool dynamic() const;
     bool isTrigger() const { return params.isTrigger; }

@@ -89,8 +89,13 @@ void ContactTracker::EndContact(b2Contact* contact) {
     if (it != pairs_.end() && it->second.touching > 0) --it->second.touching;
 }
 
-void ContactTracker::ClearOverlaps() {
-    for (auto& [key, p] : pairs_) p.overlapping = false;
+void ContactTracker::ClearOverlapsOfStale() {
+    auto stale = [](const Ref<Collider2D>& c) {
+        const auto* s = c ? static_cast<const ColliderState*>(c->shapeHandle) : nullptr;
+        return !s || s->overlapStale;
+    };
+    for (auto& [key, p] : pairs_)
+        if (p.overlapping && (stale(p.a) || stale(p.b))) p.overlapping = false;
 }
 
 void ContactTracker::MarkOverlap(const ColliderState& a, const ColliderState& b) {

@@ -25,8 +25,9 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     // Colliders on layers that ignore each other form no contact.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
-    // Overlaps found by the world itself, between colliders of which neither is dynamic.
-    void ClearOverlaps();
+    // Overlaps found by the world itself, between colliders of which neither is dynamic: those
+    // of colliders marked stale end, to be found again if they still hold.
+    void ClearOverlapsOfStale();
     void MarkOverlap(const ColliderState& a, const ColliderState& b);
 
     // The collider leaves the world: its pairs end now (exits go out with the next delivery),

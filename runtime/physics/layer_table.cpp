@@ -26,6 +26,7 @@ std::string LayerFilePath(const std::string& dataDir) {
 
 void LayerTable::SetIgnored(int a, int b, bool ignore) {
     if (!InRange(a) || !InRange(b)) return;
+    ++matrixChanges_;
     if (ignore) {
         matrix_[a] |= 1u << b;
         matrix_[b] |= 1u << a;

@@ -28,7 +28,12 @@ class LayerTable {
     }
     void SetIgnored(int a, int b, bool ignore);
     // The collision matrix back to the table's defaults.
-    void ResetMatrix() { matrix_ = defaults_; }
+    void ResetMatrix() {
+        matrix_ = defaults_;
+        ++matrixChanges_;
+    }
+    // Bumped by every change of a collision matrix, a table read anew included.
+    static uint64_t matrixChanges() { return matrixChanges_; }
 
   private:
     friend void LoadLayerTable(const std::string& dataDir, std::string& error);
@@ -43,6 +48,7 @@ class LayerTable {
     std::array<std::string, 32> names_;
     std::array<uint32_t, 32> defaults_{};  // bit b of row a: layers a and b do not collide
     std::array<uint32_t, 32> matrix_{};
+    static inline uint64_t matrixChanges_ = 0;
 };
 
 }  // namespace vd::runtime

@@ -35,6 +35,8 @@ PhysicsWorld::PhysicsWorld() {
 
 void PhysicsWorld::MakeWorld() {
     world_ = std::make_unique<b2World>(B2(gravity));
+    resting_.Clear();
+    stale_.clear();
     world_->SetContactListener(&contacts_);
     world_->SetContactFilter(&contacts_);
     // A sleeping body is skipped by Box2D's contact update, so a trigger moved onto it by its
@@ -84,6 +86,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     ColliderState* cs = StateOf(c);
     if (!cs) return;
     contacts_.Forget(*cs);  // before the fixtures go, so their ends are not counted twice
+    resting_.Remove(*cs);
     DestroyFixtures(*cs);
     if (cs->ownsBody && cs->body) world_->DestroyBody(cs->body);
     c->shapeHandle = nullptr;
@@ -231,6 +234,7 @@ void PhysicsWorld::DestroyFixtures(ColliderState& cs) {
         for (b2Fixture* f : cs.fixtures) cs.body->DestroyFixture(f);
     }
     if (cs.attached && !cs.fixtures.empty()) cs.attached->massDirty = true;
+    if (!cs.fixtures.empty()) ++cs.fixturesMade;
     cs.fixtures.clear();
     cs.built = false;
 }
@@ -278,6 +282,7 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
     for (const auto& s : set.polygons) add(s);
     for (const auto& s : set.circles) add(s);
     for (const auto& s : set.edges) add(s);
+    ++cs.fixturesMade;
     cs.built = true;
 }
 
@@ -465,50 +470,81 @@ void PhysicsWorld::WriteBack(BodyState& bs) {
 
 namespace {
 
-// Overlaps of a trigger with colliders Box2D pairs with nothing: neither of the two dynamic.
-class OverlapQuery final : public b2QueryCallback {
-  public:
-    OverlapQuery(ColliderState& self, b2Fixture* fixture, int child, ContactTracker& out)
-        : self_(self), fixture_(fixture), child_(child), out_(out) {}
+// Whether the world's own overlap test speaks for the pair: Box2D pairs every collider of a
+// dynamic body itself.
+bool Meets(const ColliderState& a, const ColliderState& b, const LayerTable& layers) {
+    if (&a == &b || layers.Ignored(a.layer, b.layer) || !a.built || !b.built || a.body == b.body)
+        return false;
+    if (a.collider->gameObject() == b.collider->gameObject()) return false;
+    return !a.dynamic() && !b.dynamic();
+}
 
-    bool ReportFixture(b2Fixture* f) override {
-        ColliderState* other = StateOf(f->GetUserData().pointer);
-        if (!other || other == &self_ || other->dynamic() || other->body == self_.body) return true;
-        if (other->collider->gameObject() == self_.collider->gameObject()) return true;
-        // Two triggers: the one with the lower id speaks for the pair.
-        if (other->isTrigger() && other->id < self_.id) return true;
-        if (LayerTable::Get().Ignored(self_.layer, other->layer)) return true;
-        const b2Transform& xa = self_.body->GetTransform();
-        const b2Transform& xb = other->body->GetTransform();
-        for (int j = 0; j < f->GetShape()->GetChildCount(); ++j) {
-            if (b2TestOverlap(fixture_->GetShape(), child_, f->GetShape(), j, xa, xb)) {
-                out_.MarkOverlap(self_, *other);
-                break;
+// Tests the shapes of a pair that meets always the same way round, whichever side changed:
+// the trigger's first, of two triggers the lower id's.
+void TestPair(ColliderState& a, ColliderState& b, ContactTracker& out) {
+    if (!a.isTrigger() && !b.isTrigger()) return;
+    ColliderState* self = &a;
+    ColliderState* other = &b;
+    if (!self->isTrigger() || (other->isTrigger() && other->id < self->id)) std::swap(self, other);
+    const b2Transform& xa = self->body->GetTransform();
+    const b2Transform& xb = other->body->GetTransform();
+    for (b2Fixture* fs : self->fixtures) {
+        for (int i = 0; i < fs->GetShape()->GetChildCount(); ++i) {
+            for (b2Fixture* fo : other->fixtures) {
+                for (int j = 0; j < fo->GetShape()->GetChildCount(); ++j) {
+                    if (b2TestOverlap(fs->GetShape(), i, fo->GetShape(), j, xa, xb)) {
+                        out.MarkOverlap(*self, *other);
+                        return;
+                    }
+                }
             }
         }
-        return true;
     }
+}
 
-  private:
-    ColliderState& self_;
-    b2Fixture* fixture_;
-    int child_;
-    ContactTracker& out_;
-};
+ColliderState::OverlapView ViewOf(const ColliderState& cs) {
+    ColliderState::OverlapView v;
+    v.fixturesMade = cs.fixturesMade;
+    v.layer = cs.layer;
+    if (!cs.built || !cs.body) return v;
+    const b2Transform& xf = cs.body->GetTransform();
+    v.body = cs.body;
+    v.x = xf.p.x;
+    v.y = xf.p.y;
+    v.c = xf.q.c;
+    v.s = xf.q.s;
+    v.bodyType = static_cast<int>(cs.body->GetType());
+    return v;
+}
 
 }  // namespace
 
 void PhysicsWorld::FindTriggerOverlaps() {
-    contacts_.ClearOverlaps();
-    for (auto& cs : colliders_) {
-        if (!cs->built || !cs->isTrigger() || cs->dynamic()) continue;
-        for (b2Fixture* f : cs->fixtures) {
-            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                OverlapQuery q(*cs, f, i, contacts_);
-                world_->QueryAABB(&q, f->GetAABB(i));
-            }
-        }
+    // A change of the layer matrix may end or begin any pair.
+    const bool all = LayerTable::matrixChanges() != matrixSeen_;
+    matrixSeen_ = LayerTable::matrixChanges();
+    stale_.clear();
+    for (auto& p : colliders_) {
+        ColliderState& cs = *p;
+        const ColliderState::OverlapView v = ViewOf(cs);
+        if (!all && cs.seenValid && v == cs.seen) continue;
+        cs.seen = v;
+        cs.seenValid = true;
+        cs.overlapStale = true;
+        stale_.push_back(&cs);
     }
+    if (stale_.empty()) return;
+    contacts_.ClearOverlapsOfStale();
+    for (ColliderState* cs : stale_) resting_.Update(*cs);
+    const LayerTable& layers = LayerTable::Get();
+    for (ColliderState* cs : stale_) {
+        if (cs->restingBucket < 0) continue;  // no fixtures, or Box2D pairs it
+        // A trigger may meet any collider; any other collider only triggers.
+        resting_.Query(BoxOf(*cs), cs->layer, !cs->isTrigger(), layers, [&](ColliderState& other) {
+            if (Meets(*cs, other, layers)) TestPair(*cs, other, contacts_);
+        });
+    }
+    for (ColliderState* cs : stale_) cs->overlapStale = false;
 }
 
 void PhysicsWorld::Step(float dt) {

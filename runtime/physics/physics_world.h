@@ -12,6 +12,7 @@
 #include "runtime/physics/body_state.h"
 #include "runtime/physics/collider_state.h"
 #include "runtime/physics/contact_tracker.h"
+#include "runtime/physics/resting_index.h"
 
 namespace vd::runtime {
 
@@ -98,6 +99,8 @@ class PhysicsWorld {
     void DestroyFixtures(ColliderState& cs);
     BodyState* FindAttachment(const Collider2D& c) const;
     void WriteBack(BodyState& bs);
+    // Overlaps between colliders of which neither is dynamic, which Box2D leaves alone: only
+    // the colliders that changed since the last search look for them again.
     void FindTriggerOverlaps();
 
     ContactTracker contacts_;  // outlives the world, which holds a pointer to it
@@ -108,7 +111,10 @@ class PhysicsWorld {
     std::unordered_map<const GameObject*, BodyState*> bodyOf_;
     std::unordered_map<const GameObject*, std::vector<ColliderState*>> collidersOn_;
     std::vector<const GameObject*> walk_;  // reused by the walks over moved objects
-    uint64_t bodyEpoch_ = 1;               // bumped when a rigid body comes or goes
+    RestingIndex resting_;
+    std::vector<ColliderState*> stale_;  // reused by each search
+    uint64_t matrixSeen_ = 0;
+    uint64_t bodyEpoch_ = 1;  // bumped when a rigid body comes or goes
     int64_t syncedFrame_ = -1;
     int64_t simulatedSteps_ = 0;
     bool registrationChanged_ = true;

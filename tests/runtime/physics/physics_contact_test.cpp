@@ -107,6 +107,88 @@ TEST_F(PhysicsContactTest, SwitchingAColliderOffAndOnMeetsWhatIsInsideAgain) {
     }
 }
 
+TEST_F(PhysicsContactTest, RestingTriggerHearsWhatChangesOnTheOtherSideOnly) {
+    // A fire area that never moves, and a collider at rest inside it: only a change of the
+    // collider (or of the layer matrix) may end or renew the stay, and then once.
+    constexpr int kEnemy = 9, kEffect = 14;  // an effect meets an enemy; enemies meet no enemy
+    struct Case {
+        const char* name;
+        Mover mover;
+        void (*change)(Collider2D* other);
+        Events expected;
+    } cases[] = {
+        {"nothing changes", Mover::Transform, [](Collider2D*) {}, {"enter:other"}},
+        {"moved out by its transform",
+         Mover::Transform,
+         [](Collider2D* o) {
+             o->transform().setPosition({3, 0, 0});
+         },
+         {"enter:other", "exit:other"}},
+        {"moved out and back in",
+         Mover::Transform,
+         [](Collider2D* o) {
+             o->transform().setPosition({3, 0, 0});
+             Frames(2);
+             o->transform().setPosition({-0.2f, 0, 0});
+         },
+         {"enter:other", "exit:other", "enter:other"}},
+        {"carried out by a kinematic velocity",
+         Mover::Kinematic,
+         [](Collider2D* o) {
+             o->GetComponent<Rigidbody2D>()->setVelocity({5, 0});
+         },
+         {"enter:other", "exit:other"}},
+        {"moved to a layer the area ignores",
+         Mover::Transform,
+         [](Collider2D* o) { o->gameObject()->setLayer(kEnemy); },
+         {"enter:other", "exit:other"}},
+        {"the layer matrix turns the pair off",
+         Mover::Kinematic,
+         [](Collider2D*) { Physics2D::IgnoreLayerCollision(kEnemy, kEffect); },
+         {"enter:other", "exit:other"}},
+        {"its body stops being kinematic",
+         Mover::Kinematic,
+         [](Collider2D* o) {
+             o->GetComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
+         },
+         {"enter:other"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::Engine::Get().Reset();
+        ContactLog* log = Log(Box("area", {0, 0}, {2, 2}, kEnemy, true));
+        BoxCollider2D* other = Other(c.mover, {0.2f, 0}, "other", kEffect);
+        Frames(30);
+        ASSERT_EQ(log->events, Events{"enter:other"});
+        c.change(other);
+        Frames(60);
+        EXPECT_EQ(log->events, c.expected);
+    }
+}
+
+TEST_F(PhysicsContactTest, FlyingTriggerThatStopsInsideAColliderStaysIn) {
+    // An arrow is a dynamic trigger that turns kinematic where it sticks: Box2D drops its
+    // contact then, and the world's own overlap test must take the stay over without a gap.
+    for (Mover target : {Mover::Transform, Mover::Kinematic}) {
+        SCOPED_TRACE(NameOf(target));
+        runtime::Engine::Get().Reset();
+        BoxCollider2D* wall = Other(target, {0, 0}, "wall");
+        BoxCollider2D* arrow = Box("arrow", {-3, 0}, {0.6f, 0.1f}, 0, true);
+        Rigidbody2D* rb = Body(arrow, RigidbodyType2D::Dynamic, 0);
+        rb->setVelocity({6, 0});
+        ContactLog* wallLog = Log(wall);
+        for (int i = 0; i < 120 && wallLog->events.empty(); ++i) Frames(1);
+        ASSERT_EQ(wallLog->events, Events{"enter:arrow"});
+        rb->setVelocity({});
+        rb->setBodyType(RigidbodyType2D::Kinematic);
+        Frames(30);
+        EXPECT_EQ(wallLog->events, Events{"enter:arrow"});
+        wall->transform().setPosition({0, 5, 0});
+        Frames(3);
+        EXPECT_EQ(wallLog->events, (Events{"enter:arrow", "exit:arrow"}));
+    }
+}
+
 TEST_F(PhysicsContactTest, DeactivatedObjectIsLeftAndItsComponentsHearNothing) {
     BoxCollider2D* area = Box("area", {0, 0}, {2, 2}, 0, true);
     BoxCollider2D* other = Other(Mover::Dynamic, {0.2f, 0});

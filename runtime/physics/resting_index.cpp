@@ -1,0 +1,58 @@
+#include "runtime/physics/resting_index.h"
+
+namespace vd::runtime {
+
+b2AABB BoxOf(const ColliderState& cs) {
+    b2AABB box = cs.fixtures.front()->GetAABB(0);
+    for (b2Fixture* f : cs.fixtures)
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) box.Combine(f->GetAABB(i));
+    return box;
+}
+
+void RestingIndex::Clear() {
+    buckets_ = std::make_unique<Buckets>();
+    allFilled_ = triggerFilled_ = 0;
+}
+
+void RestingIndex::Place(b2DynamicTree& tree, int& count, int32_t& proxy, const b2AABB& box,
+                         ColliderState& cs, uint64_t& filled, int bucket) {
+    if (proxy >= 0) {
+        tree.MoveProxy(proxy, box, b2Vec2_zero);
+        return;
+    }
+    proxy = tree.CreateProxy(box, &cs);
+    if (count++ == 0) filled |= uint64_t{1} << bucket;
+}
+
+void RestingIndex::Take(b2DynamicTree& tree, int& count, int32_t& proxy, uint64_t& filled,
+                        int bucket) {
+    if (proxy < 0) return;
+    tree.DestroyProxy(proxy);
+    proxy = -1;
+    if (--count == 0) filled &= ~(uint64_t{1} << bucket);
+}
+
+void RestingIndex::Update(ColliderState& cs) {
+    const bool resting = cs.built && !cs.fixtures.empty() && !cs.dynamic();
+    const int bucket = BucketOf(cs.layer);
+    if (!resting || bucket != cs.restingBucket) Remove(cs);
+    if (!resting) return;
+    Bucket& b = (*buckets_)[bucket];
+    cs.restingBucket = bucket;
+    const b2AABB box = BoxOf(cs);
+    Place(b.all, b.allCount, cs.restingProxy, box, cs, allFilled_, bucket);
+    if (cs.isTrigger())
+        Place(b.triggers, b.triggerCount, cs.restingTriggerProxy, box, cs, triggerFilled_, bucket);
+    else
+        Take(b.triggers, b.triggerCount, cs.restingTriggerProxy, triggerFilled_, bucket);
+}
+
+void RestingIndex::Remove(ColliderState& cs) {
+    if (cs.restingBucket < 0) return;
+    Bucket& b = (*buckets_)[cs.restingBucket];
+    Take(b.all, b.allCount, cs.restingProxy, allFilled_, cs.restingBucket);
+    Take(b.triggers, b.triggerCount, cs.restingTriggerProxy, triggerFilled_, cs.restingBucket);
+    cs.restingBucket = -1;
+}
+
+}  // namespace vd::runtime
