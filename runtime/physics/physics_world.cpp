@@ -51,6 +51,7 @@ void PhysicsWorld::Reset() {
     checks_.clear();
     collidersOn_.clear();
     bodies_.clear();
+    massDirty_.clear();
     registrationChanged_ = changedSinceStep_ = true;
     bodyOf_.clear();
     gravity = kDefaultGravity;
@@ -156,6 +157,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
             if (other.get() != bs && other->rb->gameObject() == rb->gameObject())
                 bodyOf_.try_emplace(rb->gameObject(), other.get());
     }
+    std::erase(massDirty_, bs);
     std::erase_if(bodies_, [bs](const auto& p) { return p.get() == bs; });
     ++bodyEpoch_;
     registrationChanged_ = changedSinceStep_ = true;
@@ -185,6 +187,11 @@ bool PhysicsWorld::ApplyFields(BodyState& bs) {
     if (rb.mass != bs.mass) bs.massDirty = true;
     if (bs.massDirty) UpdateMass(bs);
     return changed;
+}
+
+void PhysicsWorld::MarkMassDirty(BodyState& bs) {
+    bs.massDirty = true;
+    massDirty_.push_back(&bs);
 }
 
 void PhysicsWorld::UpdateMass(BodyState& bs) {
@@ -233,7 +240,7 @@ void PhysicsWorld::DestroyFixtures(ColliderState& cs) {
     if (cs.body) {
         for (b2Fixture* f : cs.fixtures) cs.body->DestroyFixture(f);
     }
-    if (cs.attached && !cs.fixtures.empty()) cs.attached->massDirty = true;
+    if (cs.attached && !cs.fixtures.empty()) MarkMassDirty(*cs.attached);
     if (!cs.fixtures.empty()) ++cs.fixturesMade;
     cs.fixtures.clear();
     cs.built = false;
@@ -254,7 +261,7 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
         cs.frameCos = xf.q.c;
         cs.frameSin = xf.q.s;
         cs.map = MapInFrame(pose, cs.framePosition, cs.frameCos, cs.frameSin);
-        attach->massDirty = true;
+        MarkMassDirty(*attach);
     } else {
         const float angle = PlaneAngle(pose.rotation);
         if (cs.ownsBody && cs.body) {
@@ -407,9 +414,10 @@ void PhysicsWorld::SyncMoved() {
         if (auto it = collidersOn_.find(o); it != collidersOn_.end())
             for (ColliderState* cs : it->second) SyncOne(checks_[cs->check]);
     });
-    if (anyBody)
-        for (auto& bs : bodies_)
-            if (bs->massDirty) UpdateMass(*bs);
+    if (!anyBody) return;
+    for (BodyState* bs : massDirty_)
+        if (bs->massDirty) UpdateMass(*bs);
+    massDirty_.clear();
 }
 
 void PhysicsWorld::SyncForQuery() {
@@ -433,6 +441,7 @@ bool PhysicsWorld::Sync() {
     }
     for (auto& bs : bodies_)
         if (bs->massDirty) UpdateMass(*bs);
+    massDirty_.clear();
     return changed;
 }
 

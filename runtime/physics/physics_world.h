@@ -64,6 +64,9 @@ class PhysicsWorld {
     PhysicsWorld();
     void MakeWorld();
     void UpdateMass(BodyState& bs);
+    // A collider on the body came, went or moved on it: its mass is made again before the
+    // next step, or at the next sync of a moved body.
+    void MarkMassDirty(BodyState& bs);
     bool SyncBody(BodyState& bs);
     // Visits every moved object and everything below it, then forgets the moves.
     template <class Visit>
@@ -108,6 +111,7 @@ class PhysicsWorld {
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<QuickCheck> checks_;  // one per collider, in the same order
     std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::vector<BodyState*> massDirty_;  // marked by their colliders since the last sync
     std::unordered_map<const GameObject*, BodyState*> bodyOf_;
     std::unordered_map<const GameObject*, std::vector<ColliderState*>> collidersOn_;
     std::vector<const GameObject*> walk_;  // reused by the walks over moved objects
