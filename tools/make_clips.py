@@ -2,9 +2,9 @@
 """Writes data/audio/clips.json: every sound effect and the five music loops as synthesis
 recipes (runtime/backends/sdl/audio/clip_synth.h explains the members).
 
-Levels: the player's sounds peak at 0.55 to 0.85, enemies' at 0.3 to 0.45 (their hits and
-deaths come often and must not cover the player's own), and music at 0.5 before the sound
-service's music volume. Effects stay under half a second, except explosions, the victory
+Levels: the player's sounds peak at 0.55 to 0.85, enemies' at 0.3 to 0.45 and play at a
+quarter volume (tools/make_enemies.py; their hits and deaths come often and must not cover
+the player's own), and music peaks at 0.38 before the sound service's music volume. Effects stay under half a second, except explosions, the victory
 and defeat jingles and the home jingle.
 
 Music is written bar by bar on a grid of sixteenth notes, so each loop is a whole number of
@@ -148,7 +148,7 @@ def weapons():
             {"wave": "noise", "freq": 14000, "attack": 0.1, "decay": 0.22,
              "highpass": 1500, "lowpass": 5000, "volume": 0.7},
             {"wave": "noise", "freq": 300, "decay": 0.2, "lowpass": 500, "volume": 0.4},
-            peak=0.55)),
+            peak=0.65)),
         # The big ball leaving its cannon: a deep thump.
         "bomb": clip(0.45, layers(
             {"wave": "sine", "freq": 140, "slide": -100, "sweep": 0.15, "decay": 0.4},
@@ -234,6 +234,8 @@ def enemies():
 # ---- music ----
 
 SIXTEENTHS = 16  # per bar of 4/4
+# Under the effects: the sound service plays music at half volume on top of this.
+MUSIC_PEAK = 0.38
 
 
 def hold(token, steps):
@@ -292,7 +294,7 @@ def theme(bpm, bars, voices):
     for v in voices:
         assert len(v["notes"]) == bars * SIXTEENTHS, (bpm, len(v["notes"]))
         v["step"] = step
-    return clip(bars * SIXTEENTHS * step, {"loop": True, "peak": 0.5, "layers": voices})
+    return clip(bars * SIXTEENTHS * step, {"loop": True, "peak": MUSIC_PEAK, "layers": voices})
 
 
 def bass_eighths(root_of, rhythm):

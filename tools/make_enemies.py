@@ -134,6 +134,8 @@ LOOKS = {
 WHITE = [1, 1, 1, 1]
 FORTRESS = ["Fortress"]
 GROUND = ["Ground"]
+# Volume of every enemy sound: the player's own weapons must stay louder.
+ENEMY_VOLUME = 0.25
 
 # Effects the enemies take from the battle scene's pool, with the number of copies.
 POOLED = {"HitFX": 20, "BloodFX": 30, "ExplosionPiece": 12, "FrozenDeathFX": 6,
@@ -179,6 +181,8 @@ def enemy(name, kind, fields, attack, size):
         "healthBarOffset": [0, h * 0.5 + 0.3 * k],  # above the head, not the box
         "soundHit": ["enemy_hit"], "soundDie": ["enemy_die"], "soundDieBlow": ["enemy_die_blow"],
         "soundSpawn": ["enemy_spawn"],
+        "soundHitVol": ENEMY_VOLUME, "soundDieVol": ENEMY_VOLUME, "soundDieBlowVol": ENEMY_VOLUME,
+        "soundSpawnVol": ENEMY_VOLUME,
         "killPoint": 50 if boss else 5, "killHeadShoot": 100 if boss else 20,
     }
     body.update(fields)
@@ -225,7 +229,8 @@ def enemy(name, kind, fields, attack, size):
         components.append({"type": "EnemyMeleeAttack", "fields": {
             "targetPlayer": FORTRESS, "checkPoint": path("Front"), "detectDistance": 1.0,
             "meleeDamageObj": path("MeleeDamage"), "MeleeObj": path("Art/Weapon"),
-            "soundAttacks": ["enemy_blow"], "DestroyEffect": {"template": "MeleeDustFX"}}})
+            "soundAttacks": ["enemy_blow"], "soundAttacksVol": ENEMY_VOLUME,
+            "DestroyEffect": {"template": "MeleeDustFX"}}})
         reach = 1.2 * k
         children.append({"name": "MeleeDamage", "active": False, "layer": 12, "transform": {"position": [front - reach * 0.5, 0]},
                          "components": [
@@ -235,14 +240,16 @@ def enemy(name, kind, fields, attack, size):
         components.append({"type": "EnemyRangeAttack", "fields": {
             "enemyLayer": FORTRESS, "checkPoint": path("Front"), "shootingPoint": path("Muzzle"),
             "detectDistance": 5.5, "bullet": {"template": "EnemyShot"}, "GunObj": path("Art/Weapon"),
-            "skeletonAnimation": name, "soundShoot": "enemy_shoot", "damage": attack["damage"],
+            "skeletonAnimation": name, "soundShoot": "enemy_shoot",
+            "soundShootVolume": ENEMY_VOLUME, "damage": attack["damage"],
             "multiShoot": attack.get("multiShoot", 1), "shootingRate": attack.get("shootingRate", 1)}})
         children.append({"name": "Muzzle", "transform": {"position": [front - 0.2 * k, 0.15 * k]}})
     else:
         components.append({"type": "EnemyThrowAttack", "fields": {
             "targetPlayer": FORTRESS, "checkPoint": path("Front"), "radiusDetectPlayer": 4.5,
             "throwPosition": path("Hand"), "_Grenade": {"template": "Grenade"},
-            "soundAttack": "enemy_throw", "throwRate": 1.5}})
+            "soundAttack": "enemy_throw", "soundAttacksVol": ENEMY_VOLUME,
+            "throwRate": 1.5}})
         children.append({"name": "Hand", "transform": {"position": [front, 0.4 * k]}})
     if "minion" in attack:
         components.append({"type": "EnemyCallMinion", "fields": {
@@ -292,7 +299,8 @@ def shot():
         {"type": "SimpleProjectile", "fields": {
             "LayerCollision": FORTRESS + ["Arrow"], "Speed": 6, "Damage": 25,
             "DestroyEffect": {"template": "ShotEndFX"}, "NormalFX": "EnemyShot/Normal",
-            "DartFX": "EnemyShot/Dart", "soundHitEnemy": "shot_hit", "soundHitNothing": "shot_miss"}}],
+            "DartFX": "EnemyShot/Dart", "soundHitEnemy": "shot_hit", "soundHitNothing": "shot_miss",
+            "soundHitEnemyVolume": ENEMY_VOLUME, "soundHitNothingVolume": ENEMY_VOLUME}}],
         "children": [
             sprite_child("Normal", "enemy_shot", [0, 0], [1, 1, 1], WHITE, 25),
             sprite_child("Dart", "enemy_shot_fire", [0, 0], [1, 1, 1], WHITE, 25)]}
@@ -304,7 +312,8 @@ def grenade():
         {"type": "Rigidbody2D", "fields": {"mass": 1, "gravityScale": 1}},
         {"type": "EnemyGrenade", "fields": {
             "fuseTime": 1.6, "radius": 1.8, "damage": 40, "targetLayer": FORTRESS,
-            "explosionFX": {"template": "GrenadeExplosionFX"}, "soundExplosion": "grenade_explosion"}}],
+            "explosionFX": {"template": "GrenadeExplosionFX"}, "soundExplosion": "grenade_explosion",
+            "soundExplosionVolume": ENEMY_VOLUME}}],
         "children": [sprite_child("Sprite", "enemy_grenade", [0, 0], [1, 1, 1], WHITE, 26)]}
 
 

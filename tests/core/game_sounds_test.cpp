@@ -44,20 +44,46 @@ struct ProbeContext : LoadContext {
     }
 };
 
-const std::set<std::string>& ClipFields(const TypeInfo& type) {
-    static std::map<std::string, std::set<std::string>> known;
+struct TypeSounds {
+    std::set<std::string> clipFields;
+    std::map<std::string, Value> defaults;  // volume fields' values on a new component
+};
+
+const TypeSounds& SoundsOf(const TypeInfo& type) {
+    static std::map<std::string, TypeSounds> known;
     auto [it, fresh] = known.try_emplace(type.name);
     if (!fresh || !type.create) return it->second;
     auto component = type.create();
     ProbeContext probe;
     type.ForEachField(type.fromComponent(component.get()), [&](const FieldInfo& f, void* self) {
+        // Only volumes are read: other getters may need the component to be on an object.
+        if (f.name.ends_with("Vol") || f.name.ends_with("Volume"))
+            it->second.defaults[f.name] = f.get(self);
         for (const Value& offer : {Value("probe"), Value(Value::Array{Value("probe")})}) {
             probe.kind.clear();
             f.set(self, offer, probe);
-            if (probe.kind == AudioClip::kAssetKind) it->second.insert(f.name);
+            if (probe.kind == AudioClip::kAssetKind) it->second.clipFields.insert(f.name);
         }
     });
     return it->second;
+}
+
+const std::set<std::string>& ClipFields(const TypeInfo& type) {
+    return SoundsOf(type).clipFields;
+}
+
+// The volume a component plays a clip slot at: its volume field ("soundHit" has
+// "soundHitVol", "soundShoot" "soundShootVolume", "soundAttack" "soundAttacksVol") as the
+// data sets it or by default; -1 when the slot has none (the sound service's volumes are
+// in its code).
+double SlotVolume(const TypeInfo& type, const std::string& slot, const Value& fields) {
+    for (const std::string& name : {slot + "Vol", slot + "Volume", slot + "sVol"}) {
+        const Value* v = fields.isObject() ? fields.find(name) : nullptr;
+        if (v && v->isNumber()) return v->asNumber();
+        auto d = SoundsOf(type).defaults.find(name);
+        if (d != SoundsOf(type).defaults.end() && d->second.isNumber()) return d->second.asNumber();
+    }
+    return -1;
 }
 
 // Every component entry of a data file (the members of "components" lists): its type and
@@ -218,9 +244,14 @@ class GameSoundsTest : public test::GameTest {
         return clips;
     }
 
-    // Clip names by the side that plays them: "enemy", "player" or "music".
-    static std::map<std::string, std::set<std::string>> ClipsBySide() {
-        std::map<std::string, std::set<std::string>> sides;
+    // One use of a clip by a slot in the data.
+    struct Use {
+        std::string clip, where;
+        double volume = -1;  // the slot's own volume, -1 when set in code
+    };
+    // Uses of clips by side: "music", "enemy", and "player" (the rest).
+    static std::map<std::string, std::vector<Use>> UsesBySide() {
+        std::map<std::string, std::vector<Use>> sides;
         for (const auto& path : DataFiles()) {
             Value data;
             std::string error;
@@ -231,9 +262,12 @@ class GameSoundsTest : public test::GameTest {
                 for (const std::string& f : ClipFields(*info)) {
                     const Value* v = fields.find(f);
                     if (!v) continue;
-                    const bool music = f.starts_with("music");
+                    const std::string side = f.starts_with("music") ? "music"
+                                             : EnemySide(type)      ? "enemy"
+                                                                    : "player";
                     for (const std::string& n : Named(*v))
-                        sides[music ? "music" : EnemySide(type) ? "enemy" : "player"].insert(n);
+                        sides[side].push_back({n, path.filename().string() + " " + type + "." + f,
+                                               SlotVolume(*info, f, fields)});
                 }
             });
         }
@@ -301,32 +335,47 @@ TEST_F(GameSoundsTest, EveryClipIsCleanShortAndSeamlessWhereItLoops) {
 }
 
 TEST_F(GameSoundsTest, EnemiesAreQuieterThanThePlayerAndMusicSitsBelowEffects) {
-    auto sides = ClipsBySide();
+    auto sides = UsesBySide();
     ASSERT_FALSE(sides["enemy"].empty());
     ASSERT_FALSE(sides["player"].empty());
-    ASSERT_EQ(sides["music"].size(), 5u) << "two battle themes, two boss themes, the home theme";
-    float loudestEnemy = 0, quietestPlayer = 1;
-    std::string enemy, player;
-    for (const std::string& n : sides["enemy"]) {
-        if (Clips().at(n).measure.peak > loudestEnemy) enemy = n;
-        loudestEnemy = std::max(loudestEnemy, Clips().at(n).measure.peak);
-    }
-    for (const std::string& n : sides["player"]) {
-        if (sides["enemy"].count(n)) ADD_FAILURE() << n << " is used by both sides";
-        if (Clips().at(n).measure.peak < quietestPlayer) player = n;
-        quietestPlayer = std::min(quietestPlayer, Clips().at(n).measure.peak);
-    }
-    EXPECT_LT(loudestEnemy, quietestPlayer) << enemy << " is as loud as " << player;
+    std::set<std::string> enemyClips, playerClips, music;
+    for (const Use& u : sides["enemy"]) enemyClips.insert(u.clip);
+    for (const Use& u : sides["player"]) playerClips.insert(u.clip);
+    for (const Use& u : sides["music"]) music.insert(u.clip);
+    EXPECT_EQ(music.size(), 5u) << "two battle themes, two boss themes, the home theme";
+    for (const std::string& n : enemyClips)
+        EXPECT_FALSE(playerClips.count(n)) << n << " is used by both sides";
 
-    // The music's average level stays under the player's effects at their loudest.
-    double quietestEffect = 1;
-    for (const std::string& n : sides["player"])
-        if (!Clips().at(n).loops)
-            quietestEffect = std::min(quietestEffect, Clips().at(n).measure.loudest);
-    for (const std::string& n : sides["music"]) {
+    // As heard: the clip's peak at its slot's volume. The player's side counts its weapons
+    // (the sound service's volumes are in its code).
+    const Use* loudestEnemy = nullptr;
+    const Use* quietestWeapon = nullptr;
+    auto heard = [](const Use& u) { return Clips().at(u.clip).measure.peak * u.volume; };
+    for (const Use& u : sides["enemy"]) {
+        ASSERT_GE(u.volume, 0) << u.where << " has no volume";
+        if (!loudestEnemy || heard(u) > heard(*loudestEnemy)) loudestEnemy = &u;
+    }
+    for (const Use& u : sides["player"])
+        if (u.volume >= 0 && (!quietestWeapon || heard(u) < heard(*quietestWeapon)))
+            quietestWeapon = &u;
+    ASSERT_TRUE(quietestWeapon);
+    EXPECT_LT(heard(*loudestEnemy), heard(*quietestWeapon))
+        << loudestEnemy->where << " (" << loudestEnemy->clip << ") is as loud as "
+        << quietestWeapon->where << " (" << quietestWeapon->clip << ")";
+
+    // The music's average level, at the sound service's music volume, stays under every
+    // weapon's sound at its loudest moment.
+    const double musicVolume =
+        SoundsOf(*Types::Find("SoundManager")).defaults.at("musicEnemyVolume").asNumber();
+    for (const std::string& n : music) {
         SCOPED_TRACE(n);
         EXPECT_TRUE(Clips().at(n).loops);
-        EXPECT_LT(Clips().at(n).measure.rms, quietestEffect);
+        for (const Use& u : sides["player"])
+            if (u.volume >= 0 && !Clips().at(u.clip).loops) {
+                EXPECT_LT(Clips().at(n).measure.rms * musicVolume,
+                          Clips().at(u.clip).measure.loudest * u.volume)
+                    << u.where << " (" << u.clip << ")";
+            }
     }
 }
 

@@ -19,6 +19,9 @@ constexpr double kFadeSeconds = 0.005;
 constexpr size_t kMaxLayers = 16;
 constexpr size_t kMaxChord = 8;
 constexpr size_t kMaxNotes = 4096;
+// Seconds of sound times the voices and chord notes that make them: twenty minutes of
+// voices is far beyond any clip of the game, and keeps a mistaken recipe from taking minutes.
+constexpr double kMaxVoiceSeconds = 1200;
 
 // One step of a melody as it sounds: the pitches of its note (none for a rest), how many
 // steps ago that note began and how many steps it lasts.
@@ -278,6 +281,19 @@ bool ReadRecipe(const Value& recipe, double length, Recipe& r, std::string& erro
         Voice v;
         if (!ReadVoice(recipe, false, v, error)) return false;
         r.voices.push_back(std::move(v));
+    }
+    double voiceSeconds = 0;
+    for (const Voice& v : r.voices) {
+        size_t chord = 1;
+        for (const NoteStep& s : v.notes) chord = std::max(chord, s.pitches.size());
+        const double sounds = v.duration > 0 ? std::min(v.duration, length) : length;
+        voiceSeconds += sounds * static_cast<double>(chord);
+    }
+    if (voiceSeconds > kMaxVoiceSeconds) {
+        error = "the recipe asks for " + std::to_string(static_cast<long long>(voiceSeconds)) +
+                " voice-seconds of sound, more than " +
+                std::to_string(static_cast<int>(kMaxVoiceSeconds));
+        return false;
     }
     for (size_t i = 0; i < r.voices.size(); ++i) {
         const Voice& v = r.voices[i];

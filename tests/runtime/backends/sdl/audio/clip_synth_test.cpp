@@ -312,6 +312,8 @@ TEST(ClipSynthTest, BadRecipesAreErrorsNamingTheClipAndMember) {
         {1, R"({"loop": "yes"})", "\"loop\" must be true or false"},
         {1, R"({"loop": true, "notes": [440, 550, 660], "step": 0.25})",
          "a loop must hold its melody a whole number of times: 3 notes"},
+        {100, R"({"layers": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})",
+         "1400 voice-seconds of sound, more than 1200"},
         {1, R"({"loop": true, "layers": [{}, {"decay": 0.5}]})",
          "layer 2: a loop holds only held tones and melodies"},
     };
