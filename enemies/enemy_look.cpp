@@ -37,9 +37,17 @@ void Show(const Ref<GameObject>& fx, bool on) {
 
 void EnemyLook::Start() {
     parts_.clear();
-    if (GameObject* root = art.get())
-        for (SpriteRenderer* r : root->GetComponentsInChildren<SpriteRenderer>(true))
-            parts_.push_back({Ref<SpriteRenderer>(r), r->color});
+    GameObject* root = art.get();
+    if (!root) return;
+    // The effects' own sprites keep their colours.
+    auto inEffect = [this](SpriteRenderer* r) {
+        for (const auto* fx : {&poisonFX, &freezeFX, &burnFX, &shockFX})
+            for (Transform* t = &r->transform(); t; t = t->parent())
+                if (fx->get() == t->gameObject()) return true;
+        return false;
+    };
+    for (SpriteRenderer* r : root->GetComponentsInChildren<SpriteRenderer>(true))
+        if (!inEffect(r)) parts_.push_back({Ref<SpriteRenderer>(r), r->color});
 }
 
 void EnemyLook::OnEnable() {

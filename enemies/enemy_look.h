@@ -23,7 +23,7 @@ class EnemyLook : public Behaviour {
   public:
     Ref<Enemy> enemy;
     Ref<SkeletonAnimation> skeletonAnimation;
-    // Every sprite renderer below this object is tinted and faded.
+    // Every sprite renderer below this object is tinted and faded, except the effects' own.
     Ref<GameObject> art;
     // Shown while the status effect lasts (particles, usually).
     Ref<GameObject> poisonFX;
@@ -31,10 +31,10 @@ class EnemyLook : public Behaviour {
     Ref<GameObject> burnFX;
     Ref<GameObject> shockFX;
     // Multiplied into the sprites' own colours.
-    Color poisonTint{0.62f, 1, 0.5f, 1};
-    Color freezeTint{0.7f, 0.92f, 1, 1};
-    Color burnTint{1, 0.62f, 0.35f, 1};
-    Color shockTint{1, 1, 0.55f, 1};
+    Color poisonTint{0.78f, 1, 0.62f, 1};
+    Color freezeTint{0.72f, 0.9f, 1, 1};
+    Color burnTint{1, 0.72f, 0.5f, 1};
+    Color shockTint{1, 1, 0.62f, 1};
     Color burntTint{0.35f, 0.3f, 0.3f, 1};
     Color hitTint{1, 0.45f, 0.4f, 1};
     // Seconds a hit flash lasts.

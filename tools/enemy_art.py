@@ -101,10 +101,11 @@ def _element(shape, tx, scale, extra=""):
     return '<path d="%s"%s/>' % (d, extra)
 
 
-def svg(shapes, k):
-    """The SVG text of a part and its pivot (the joint at (0, 0)) as fractions of its size."""
+def svg(shapes, k, outline=1.0):
+    """The SVG text of a part and its pivot (the joint at (0, 0)) as fractions of its size;
+    `outline` scales the outline (small sprites take a thinner one)."""
     scale = PIXELS_PER_UNIT * k
-    line = OUTLINE * k * PIXELS_PER_UNIT
+    line = OUTLINE * k * PIXELS_PER_UNIT * outline
     pts = [p for s in shapes for p in _bounds(s)] + [(0, 0)]
     margin = (OUTLINE + 0.02)
     x0 = min(p[0] for p in pts) - margin
@@ -340,15 +341,32 @@ def weapon(look):
         shapes = [poly(up([(-0.03, -0.02), (0.03, 0.02), (-0.3 * s, 0.5 * s), (-0.4 * s, 0.42 * s)]), "wood-light"),
                   blob(up([(-0.24 * s, 0.36 * s), (-0.38 * s, 0.6 * s), (-0.52 * s, 0.5 * s), (-0.4 * s, 0.28 * s)]), "wood-light")]
         if kind == "giantclub":
-            for x, y in ((-0.5, 0.64), (-0.62, 0.52), (-0.38, 0.74)):
-                shapes.append(poly(up([(x * s * 0.8 + 0.03, y * s * 0.8), (x * s * 0.85 - 0.02, y * s * 0.88 + 0.04),
-                                       (x * s * 0.8 - 0.03, y * s * 0.8 - 0.02)]), "bone", False))
+            # Spikes stand out of the club's head, drawn first so the head covers their roots.
+            cx, cy, r = -0.39 * s, 0.45 * s, 0.12 * s
+            spikes = []
+            for a in (20, 75, 130, 185):
+                t = math.radians(a)
+                ux, uy = math.cos(t), math.sin(t)
+                spikes.append(poly(up([(cx + ux * r * 0.6 - uy * 0.035, cy + uy * r * 0.6 + ux * 0.035),
+                                       (cx + ux * (r + 0.1), cy + uy * (r + 0.1)),
+                                       (cx + ux * r * 0.6 + uy * 0.035, cy + uy * r * 0.6 - ux * 0.035)]), "bone", False))
+            shapes = shapes[:1] + spikes + shapes[1:]
         return shapes
     if kind in ("sword", "greatsword", "dagger"):
         s = {"sword": 1.0, "greatsword": 1.5, "dagger": 0.55}[kind]
-        return [poly(up([(-0.02, 0.02), (-0.07, 0.07), (-0.42 * s, 0.5 * s), (-0.46 * s, 0.56 * s), (-0.38 * s, 0.44 * s + 0.03)]), "bone" if kind != "greatsword" else m),
-                box(hx - 0.09, hy - 0.01, hx + 0.07, hy + 0.04, "wood-dark", r=0.02),
-                stroke(up([(0.02, -0.03), (0.07, -0.08)]), "wood-dark", 1.6)]
+        # A blade from the guard up and forward, with a point.
+        dx, dy = -0.64, 0.77
+        nx, ny = dy, -dx
+        w, length = 0.045 * (1.2 if kind == "greatsword" else 1.0), 0.62 * s
+        b0 = 0.05
+        blade = [(b0 * dx + w * nx, b0 * dy + w * ny), ((length - 0.08) * dx + w * nx, (length - 0.08) * dy + w * ny),
+                 (length * dx, length * dy),
+                 ((length - 0.08) * dx - w * nx, (length - 0.08) * dy - w * ny), (b0 * dx - w * nx, b0 * dy - w * ny)]
+        guard = [(0.05 * dx + 0.11 * nx, 0.05 * dy + 0.11 * ny), (0.08 * dx + 0.11 * nx, 0.08 * dy + 0.11 * ny),
+                 (0.08 * dx - 0.11 * nx, 0.08 * dy - 0.11 * ny), (0.05 * dx - 0.11 * nx, 0.05 * dy - 0.11 * ny)]
+        return [poly(up(blade), "bone" if kind != "greatsword" else m),
+                stroke(up([(0.0, 0.0), (-0.07 * dx, -0.07 * dy)]), "wood-dark", 1.8),
+                poly(up(guard), "wood-dark")]
     if kind in ("axe", "greataxe"):
         s = 1.0 if kind == "axe" else 1.4
         return [poly(up([(0.03, -0.06), (0.07, -0.02), (-0.32 * s, 0.5 * s), (-0.36 * s, 0.46 * s)]), "wood-light"),
@@ -656,3 +674,49 @@ def effect_sprites():
                     ellipse(0.18, -0.02, 0.18, 0.14, "bone-dark", True, False),
                     ellipse(0.0, 0.1, 0.2, 0.16, "bone", True, False)],
     }
+
+
+# ---- status effects: four small sprites moved by their own skeleton ----
+
+STATUS_SPOTS = [(-0.22, 0.05), (0.18, 0.28), (0.04, -0.18), (-0.08, 0.42)]
+
+
+def status_sprites():
+    return {
+        "fx_bubble": [ellipse(0, 0, 0.07, 0.07, "venom"), ellipse(-0.025, 0.025, 0.02, 0.02, "bone", False, False)],
+        "fx_frost": [poly(_star(6, 0.13, 0.045, turn=90), "frost"),
+                     ellipse(0, 0, 0.03, 0.03, "bone", False, False)],
+        "fx_flame": [blob([(0.0, 0.16), (0.06, 0.04), (0.07, -0.04), (0.0, -0.08), (-0.07, -0.04), (-0.06, 0.04)], "fire"),
+                     blob([(0.0, 0.06), (0.03, -0.01), (0.0, -0.05), (-0.03, -0.01)], "spark", False, False)],
+        "fx_spark": [poly([(-0.06, 0.16), (0.07, 0.03), (0.0, 0.015), (0.07, -0.16), (-0.07, -0.015), (0.0, 0.0)], "spark")],
+    }
+
+
+def status_skeleton():
+    """Bones p1..p4 and one looping animation per effect, each bone a phase apart."""
+    bones_ = [{"name": "root"}] + [{"name": "p%d" % (i + 1), "parent": "root", "x": x, "y": y}
+                                   for i, (x, y) in enumerate(STATUS_SPOTS)]
+
+    def loop(duration, fn, n=12):
+        out = {}
+        for i in range(4):
+            phase = i / 4.0
+            keys = [(round(duration * j / n, 4), fn((j / n + phase) % 1.0, i)) for j in range(n + 1)]
+            out["p%d" % (i + 1)] = {
+                "translate": [{"time": t, "x": round(v[0], 4), "y": round(v[1], 4)} for t, v in keys],
+                "scale": [{"time": t, "x": round(v[2], 3), "y": round(v[2], 3)} for t, v in keys]}
+        return out
+
+    # Rising and swelling, gone at the top (the wrap of the loop happens while invisible).
+    rise = lambda height, grow: (lambda p, i: (0.04 * math.sin(6 * p + i), height * p,
+                                               max(0.0, math.sin(math.pi * p)) * grow))
+    twinkle = lambda p, i: (0.0, 0.03 * math.sin(2 * math.pi * p), 0.45 + 0.6 * max(0.0, math.sin(2 * math.pi * p)))
+    jump = lambda p, i: (0.12 * math.sin(11 * p + 3 * i), 0.12 * math.cos(7 * p + 2 * i),
+                         1.1 if (int(p * 12) + i) % 3 else 0.0)
+    anim = lambda d, b: {"duration": d, "bones": b}
+    return {"bones": bones_, "animations": {
+        "Bubbles": anim(1.4, loop(1.4, rise(0.55, 1.2))),
+        "Frost": anim(1.6, loop(1.6, twinkle)),
+        "Flames": anim(0.6, loop(0.6, rise(0.4, 1.4))),
+        "Sparks": anim(0.36, loop(0.36, jump)),
+    }}

@@ -224,7 +224,7 @@ def enemy(name, kind, fields, attack, size):
             {"type": "CircleCollider2D", "fields": {"radius": 0.25 * k}},
             {"type": "CharacterBodyPart", "fields": {"owner": name, "_bodyPart": "HEAD", "multipleDamageX": 2}}]},
         art_tree(name, k),
-    ] + status_effects(k)
+    ] + status_effects(name, k)
     if kind == "melee":
         components.append({"type": "EnemyMeleeAttack", "fields": {
             "targetPlayer": FORTRESS, "checkPoint": path("Front"), "detectDistance": 1.0,
@@ -276,20 +276,25 @@ def art_tree(name, k):
     return {"name": "Art", "children": children}
 
 
-def particles(name, pos, color, rate, life, size, count):
-    return {"name": name, "active": False, "transform": {"position": pos}, "components": [
-        {"type": "ParticleSystem", "fields": {
-            "duration": 1, "loop": True, "emissionRate": rate, "startLifetime": life,
-            "maxParticles": count, "startColor": color, "startSize": size}}]}
+def status_fx(owner, name, pos, k, sprite, animation):
+    """Four small sprites that rise, twinkle or jump around the enemy while an effect lasts."""
+    spots = [{"name": "Spot%d" % i, "components": [
+        {"type": "SpriteRenderer", "fields": {"sprite": sprite, "sortingOrder": 16}},
+        {"type": "BoneFollower", "fields": {"skeletonAnimation": owner + "/" + name, "boneName": "p%d" % i,
+                                            "followRotation": False}}]} for i in range(1, 5)]
+    return {"name": name, "active": False, "transform": {"position": pos, "scale": [k, k, 1]},
+            "components": [{"type": "SkeletonAnimation", "fields": {
+                "skeletonDataAsset": "enemy_status", "AnimationName": animation, "loop": True}}],
+            "children": spots}
 
 
-def status_effects(k):
-    """Particles shown while a status effect lasts: poison bubbles, frost, flames, sparks."""
+def status_effects(owner, k):
+    """Shown while a status effect lasts: poison bubbles, frost, flames, sparks."""
     return [
-        particles("PoisonFX", [0, 0.45 * k], art.rgba("venom", 0.9), 9, 0.9, 0.13 * k, 14),
-        particles("FreezeFX", [0, 0.1 * k], art.rgba("frost"), 14, 0.8, 0.1 * k, 16),
-        particles("BurnFX", [0, 0.05 * k], art.rgba("fire"), 30, 0.45, 0.2 * k, 20),
-        particles("ShockFX", [0, 0.25 * k], art.rgba("spark"), 40, 0.16, 0.08 * k, 12),
+        status_fx(owner, "PoisonFX", [0, 0.3 * k], k, "fx_bubble", "Bubbles"),
+        status_fx(owner, "FreezeFX", [0, 0.05 * k], k, "fx_frost", "Frost"),
+        status_fx(owner, "BurnFX", [0, 0.0], k, "fx_flame", "Flames"),
+        status_fx(owner, "ShockFX", [0, 0.2 * k], k, "fx_spark", "Sparks"),
     ]
 
 
@@ -403,8 +408,11 @@ def main():
     write(DATA / "templates" / "Grenade.json", grenade())
     for fx in effects():
         write(DATA / "templates" / (fx["name"] + ".json"), fx)
+    write(DATA / "skeletons" / "enemy_status.json", art.status_skeleton())
     for sprite, shapes in art.effect_sprites().items():
         (DATA / "sprites" / (sprite + ".svg")).write_text(art.svg(shapes, 1.0)[0], encoding="utf-8")
+    for sprite, shapes in art.status_sprites().items():
+        (DATA / "sprites" / (sprite + ".svg")).write_text(art.svg(shapes, 1.0, 0.5)[0], encoding="utf-8")
     for kind in ("melee", "range", "throw"):
         write(DATA / "animators" / ("enemy_" + kind + ".json"), controller(kind))
     write(DATA / "animators" / "enemy_melee_minions.json", controller("melee", True))

@@ -53,6 +53,8 @@ class EnemyLookTest : public test::EnemyTest {
             fx->SetActive(false);
             *field = fx;
         }
+        bubble = look->poisonFX->AddComponent<SpriteRenderer>();
+        bubble->color = kGrey;
         Frames(1);
     }
     std::string Shown() const {
@@ -66,6 +68,7 @@ class EnemyLookTest : public test::EnemyTest {
     SmartEnemyGrounded* enemy = nullptr;
     SkeletonAnimation* skel = nullptr;
     SpriteRenderer* sprite = nullptr;
+    SpriteRenderer* bubble = nullptr;  // a sprite of the poison effect
     EnemyLook* look = nullptr;
 };
 
@@ -95,6 +98,7 @@ TEST_F(EnemyLookTest, EachEffectShowsItsTintParticlesAndPoseWhileItLasts) {
         EXPECT_EQ(sprite->color, Times(kGrey, look->*c.tint));
         EXPECT_EQ(Shown(), c.fx);
         EXPECT_EQ(Pose(), c.pose);
+        EXPECT_EQ(bubble->color, kGrey) << "the effect's own sprites keep their colours";
         c.end(enemy);
         Frames(1);
         EXPECT_EQ(sprite->color, kGrey) << "the sprite's own colour comes back";
