@@ -29,13 +29,22 @@ BOSS_PAIR_FROM = 60
 
 # Waves grow by one every WAVE_STEP levels, groups by one enemy every GROUP_STEP levels.
 WAVE_STEP = 10
-GROUP_STEP = 14
+GROUP_STEP = 7
 FIRST_GROUP = 2
 # A second group joins a wave from this level on, a third from the second.
 SECOND_GROUP_FROM = 8
 THIRD_GROUP_FROM = 36
+# The sturdy kinds close every wave in a tight group from HEAVY_FROM on: HEAVY_FIRST of
+# them, one more every HEAVY_STEP levels, HEAVY_RATE seconds apart.
+HEAVY = ["[Enemy] E4", "[Enemy] E6", "[Enemy] E7"]
+HEAVY_FROM = 11
+HEAVY_FIRST = 2
+HEAVY_STEP = 3.5
+HEAVY_RATE = 0.0
+# More than this many in one tight group overrun the wall whatever the player owns.
+HEAVY_MAX = 16
 # Seconds between two enemies of a group: 1 on level 1, shrinking to RATE_LAST on level 70.
-RATE_LAST = 0.55
+RATE_LAST = 0.1
 # Seconds before each wave, and before a boss.
 WAVE_WAIT = 3.0
 BOSS_WAIT = 2.0
@@ -88,6 +97,12 @@ def level_waves(level):
                 enemy = known[(level * 3 + w * 2 + g) % len(known)]
             # The groups of a wave follow each other closely.
             spawns.append(spawn(enemy, count, level, None if g == 0 else 1.0))
+        heavy = [name for name in HEAVY if name in known]
+        if level >= HEAVY_FROM and heavy:
+            count = min(HEAVY_MAX, HEAVY_FIRST + int((level - HEAVY_FROM) / HEAVY_STEP))
+            entry = spawn(heavy[(level + w) % len(heavy)], count, level, 1.0)
+            entry["rate"] = HEAVY_RATE
+            spawns.append(entry)
         wave = {"enemySpawns": spawns}
         if w > 0 and WAVE_WAIT != 3.0:
             wave["wait"] = WAVE_WAIT

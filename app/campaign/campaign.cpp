@@ -336,6 +336,7 @@ class Campaign {
                 return false;
             }
             totals_.coinsSpent += price;
+            progress_ << "campaign: bought " << GoodsName(*want) << " for " << price << " coins\n";
         }
     }
 

@@ -1,5 +1,6 @@
 #include "core/game_level_setup.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -98,6 +99,7 @@ TEST_F(GameLevelSetupTest, ShippedDataHoldsEveryLevelInOrder) {
         EXPECT_EQ(lw->Waves.size(), static_cast<size_t>(1 + n / 10));
         bool boss = false;
         int regularCount = 0;
+        float slowest = 0;
         std::set<std::string> regular;
         for (const EnemyWave& w : lw->Waves) {
             EXPECT_EQ(w.wait, 3.0f);
@@ -113,17 +115,18 @@ TEST_F(GameLevelSetupTest, ShippedDataHoldsEveryLevelInOrder) {
                     regular.insert(name);
                     regularCount += e.numberEnemy;
                     EXPECT_GE(e.numberEnemy, 2);
-                    EXPECT_LE(e.numberEnemy, 8);
+                    EXPECT_LE(e.numberEnemy, 20) << "a group the battle can hold";
                 }
-                EXPECT_GT(e.wait, 0.0f);
-                // Denser later: enemies of a group come closer together level by level.
-                EXPECT_LE(e.rate, lastRate);
-                EXPECT_GE(e.rate, 0.4f);
-                lastRate = e.rate;
+                EXPECT_GE(e.wait, 0.0f);
+                EXPECT_GE(e.rate, 0.0f);
+                slowest = std::max(slowest, e.rate);
             }
         }
         EXPECT_EQ(boss, bossLevels.count(n) == 1) << "bosses where the boss themes play";
         EXPECT_GE(regularCount, lastRegular) << "never fewer enemies than the level before";
+        // Denser later: the loosest group of a level never spreads wider than the last one's.
+        EXPECT_LE(slowest, lastRate);
+        lastRate = slowest;
         lastRegular = regularCount;
         // Introduced gradually: at most one enemy new to the player per level.
         size_t fresh = 0;
