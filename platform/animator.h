@@ -51,6 +51,12 @@ struct AnimatorController {
         Value argument;  // null when the operation takes none
     };
 
+    // Where a UI element stands (its RectTransform's anchored position) at clip time `time`.
+    struct PositionKey {
+        float time = 0;
+        Vec2 value;
+    };
+
     struct State {
         std::string name;
         std::string clip;  // "" for a state without a clip
@@ -58,6 +64,8 @@ struct AnimatorController {
         bool loop = false;
         float speed = 1;
         std::vector<Event> events;  // by time
+        // By time, straight lines between keys; empty leaves the position alone.
+        std::vector<PositionKey> anchoredPosition;
         std::vector<Transition> transitions;
     };
 

@@ -170,14 +170,21 @@ ITEMS = [("DA", "ActiveDoubleArror", "x2"), ("TA", "ActiveTripleArrow", "x3"),
          ("PA", "ActivePoisonArrow", "POISON"), ("FA", "ActiveFrezzeArrow", "FREEZE")]
 
 
+# The item buttons slide in from the left edge: this far left they are off the screen.
+ITEMS_HIDDEN_X = -700
+
+
 def item_panel():
+    """The toggle stays put; the row of items ("Items") slides in and out on the panel
+    animator's "show" (data/animators/boost_panel.json, which hides it at -700)."""
     panel = "BoosterCanvas/BoostItemPanel/"
-    fields = {"boostItemAnim": panel[:-1], "boostButtonAnim": panel[:-1],
+    items = panel + "Items"
+    fields = {"boostItemAnim": items, "boostButtonAnim": items,
               "activeIcons": panel + "ActiveIcons", "objMenuPause": "Canvas/PauseUI",
               "objMenuPotions": "Canvas/PotionsPanel", "objMenuExtra": "Canvas/ExtraPanel",
               "objMenuLegendary": "Canvas/LegendaryPanel"}
     for prefix, _, _ in ITEMS:
-        button = panel + prefix + "_Button"
+        button = items + "/" + prefix + "_Button"
         fields[prefix + "_Button"] = button
         fields[prefix + "_remainTxt"] = button + "/Remain"
         fields[prefix + "_Icon"] = button + "/Icon"
@@ -191,13 +198,23 @@ def item_panel():
         "children": [{"name": "Label", "layer": UI, "components": [
             rect((0, 0), (130, 80), (0.5, 0.5)),
             {"type": "Text", "fields": {"text": "ITEMS", "fontSize": 28}}]}]}
+    # A mark on the toggle while an item is in force, seen also with the row slid out.
+    in_force = {"name": "ActiveIcons", "layer": UI, "active": False,
+                "components": [rect((0, 0), (0, 0), (0, 0))],
+                "children": [{"name": "Mark", "layer": UI, "components": [
+                    rect((160, 295), (26, 26), (0, 0)),
+                    {"type": "Image", "fields": {"sprite": "white_circle",
+                                                 "color": [1, 0.85, 0.2, 1],
+                                                 "raycastTarget": False}}]}]}
+    row = {"name": "Items", "layer": UI, "components": [
+        rect((ITEMS_HIDDEN_X, 0), (0, 0), (0, 0)),
+        {"type": "Animator", "fields": {"runtimeAnimatorController": "boost_panel"}}],
+        "children": [item_button(p, op, label, 100 + 150 * i)
+                     for i, (p, op, label) in enumerate(ITEMS)]}
     return {"name": "BoostItemPanel", "layer": UI, "components": [
         rect((0, 0), (0, 0), (0, 0)),
-        {"type": "Animator", "fields": {"runtimeAnimatorController": "boost_panel"}},
         {"type": "BoostItemUI", "fields": fields}],
-        "children": [toggle, {"name": "ActiveIcons", "layer": UI, "active": False,
-                              "components": [rect((0, 0), (0, 0), (0, 0))]}] +
-        [item_button(p, op, label, 100 + 150 * i) for i, (p, op, label) in enumerate(ITEMS)]}
+        "children": [toggle, in_force, row]}
 
 
 def booster_tutorial():

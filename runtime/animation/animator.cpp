@@ -9,6 +9,7 @@
 #include "runtime/animation/animation_passes.h"
 #include "runtime/animation/animator_controller_loader.h"
 #include "runtime/animation/live_list.h"
+#include "runtime/animation/position_track.h"
 #include "runtime/engine.h"
 
 namespace vd {
@@ -264,6 +265,7 @@ void Animator::Advance(double dt) {
     l.stepFrom = from;
     l.time += step;
     l.played = true;
+    runtime::ApplyPosition(*gameObject(), s, l.time);
     FireEvents(s, from, l.time, first);
 }
 

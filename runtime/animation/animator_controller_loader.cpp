@@ -147,6 +147,24 @@ bool ReadEvent(const Value& v, const std::string& where, const Controller::State
     return r.Finish();
 }
 
+bool ReadPositionKey(const Value& v, const std::string& where, const Controller::State& s,
+                     Controller::PositionKey& out, std::string& error) {
+    ObjectReader r(v, where, error);
+    r.Number("time", out.time, true);
+    if (const Value* p = r.Member("value", true)) {
+        const bool pair = p->isArray() && p->asArray().size() == 2 && p->asArray()[0].isNumber() &&
+                          p->asArray()[1].isNumber();
+        if (!pair)
+            r.Fail("\"value\" must be [x, y], got " + p->dump());
+        else
+            out.value = {static_cast<float>(p->asArray()[0].asNumber()),
+                         static_cast<float>(p->asArray()[1].asNumber())};
+    }
+    if (r.ok() && (out.time < 0 || out.time > s.length))
+        r.Fail("\"time\" must lie within the clip (0 to " + Value(s.length).dump() + " s)");
+    return r.Finish();
+}
+
 // First pass over a state: everything but events and transitions, which need all states.
 bool ReadStateHead(const Value& v, const std::string& where, Controller& c, std::string& error) {
     ObjectReader r(v, where, error);
@@ -158,6 +176,7 @@ bool ReadStateHead(const Value& v, const std::string& where, Controller& c, std:
     r.Number("speed", s.speed);
     r.Member("events");
     r.Member("transitions");
+    r.Member("anchoredPosition");
     if (r.ok() && s.name.empty()) r.Fail("empty state name");
     if (r.ok() && c.FindState(s.name) >= 0)
         r.Fail("state " + Quoted(s.name) + " is declared twice");
@@ -181,6 +200,18 @@ bool ReadStateBody(const Value& v, const std::string& where, Controller& c, Cont
     std::stable_sort(
         s.events.begin(), s.events.end(),
         [](const Controller::Event& a, const Controller::Event& b) { return a.time < b.time; });
+    const auto& keys = r.Array("anchoredPosition");
+    for (size_t i = 0; i < keys.size() && r.ok(); ++i) {
+        Controller::PositionKey k;
+        if (!ReadPositionKey(keys[i], where + ": anchoredPosition key " + std::to_string(i), s, k,
+                             error))
+            return false;
+        s.anchoredPosition.push_back(k);
+    }
+    std::stable_sort(s.anchoredPosition.begin(), s.anchoredPosition.end(),
+                     [](const Controller::PositionKey& a, const Controller::PositionKey& b) {
+                         return a.time < b.time;
+                     });
     const auto& transitions = r.Array("transitions");
     for (size_t i = 0; i < transitions.size() && r.ok(); ++i) {
         Controller::Transition t;

@@ -15,6 +15,7 @@ namespace vd::runtime {
 //    "defaultState": STATE (the first state when absent),
 //    "states": [{"name": N, "clip": CLIP, "length": SECONDS, "loop": B, "speed": S,
 //                "events": [{"time": SECONDS, "op": OPERATION, "arg": V}],
+//                "anchoredPosition": [{"time": SECONDS, "value": [X, Y]}],
 //                "transitions": [TRANSITION]}],
 //    "anyState": [TRANSITION with "canTransitionToSelf": B]}
 //   TRANSITION: {"to": STATE, "exitTime": NORMALIZED,

@@ -326,6 +326,15 @@ TEST(AnimatorControllerLoad, StrictValidationNamesTheProblem) {
         {R"({"parameters": [{"name": "n", "type": "int", "default": 4294967297}],
              "states": [{"name": "A"}]})",
          R"("default" must be an integer, got 4294967297)"},
+        {R"({"states": [{"name": "A", "length": 0.5,
+             "anchoredPosition": [{"time": 0.75, "value": [0, 0]}]}]})",
+         R"(state "A": anchoredPosition key 0: "time" must lie within the clip)"},
+        {R"({"states": [{"name": "A", "anchoredPosition": [{"time": 0, "value": [1]}]}]})",
+         R"("value" must be [x, y], got [1])"},
+        {R"({"states": [{"name": "A", "anchoredPosition": [{"time": 0, "value": [1, "2"]}]}]})",
+         R"("value" must be [x, y])"},
+        {R"({"states": [{"name": "A", "anchoredPosition": [{"value": [1, 2]}]}]})",
+         R"(missing "time")"},
     };
     for (const Case& c : cases) {
         std::string error;
