@@ -137,7 +137,7 @@ bool NearerHit(const Hit& a, const Hit& b) {
 void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearestOnly,
           std::vector<Hit>& hits, float& castLength) {
     PhysicsWorld& pw = PhysicsWorld::Get();
-    pw.SyncForQuery();
+    pw.SyncForQuery(layerMask);
     const Filter filter{static_cast<unsigned>(layerMask), pw.queriesHitTriggers};
     const Vec2 dir = direction.normalized();
     if (!(length > 0)) length = 0;  // negative and NaN too
@@ -273,7 +273,7 @@ std::vector<RaycastHit2D> LinecastAll(Vec2 start, Vec2 end, int layerMask) {
 
 std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, int layerMask) {
     PhysicsWorld& pw = PhysicsWorld::Get();
-    pw.SyncForQuery();
+    pw.SyncForQuery(layerMask);
     b2CircleShape circle;
     circle.m_p = B2(center);
     circle.m_radius = radius > 0 ? radius : 0;

@@ -52,6 +52,7 @@ void PhysicsWorld::Reset() {
     collidersOn_.clear();
     bodies_.clear();
     massDirty_.clear();
+    ForgetDeferred();
     registrationChanged_ = changedSinceStep_ = true;
     bodyOf_.clear();
     gravity = kDefaultGravity;
@@ -88,6 +89,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     if (!cs) return;
     contacts_.Forget(*cs);  // before the fixtures go, so their ends are not counted twice
     resting_.Remove(*cs);
+    for (auto& waiting : deferred_) std::erase(waiting, cs);
     DestroyFixtures(*cs);
     if (cs->ownsBody && cs->body) world_->DestroyBody(cs->body);
     c->shapeHandle = nullptr;
@@ -404,15 +406,35 @@ void PhysicsWorld::MarkMoved() {
     });
 }
 
-void PhysicsWorld::SyncMoved() {
+namespace {
+// Whether a query against the mask may meet the collider; one whose layer changed is always
+// synced, so that it waits under the one layer its fixtures and its object agree on.
+bool Sees(unsigned layerMask, const ColliderState& cs) {
+    const int layer = cs.layer;
+    return layer != cs.collider->gameObject()->layer() || layer < 0 || layer >= 32 ||
+           ((layerMask >> layer) & 1u);
+}
+}  // namespace
+
+void PhysicsWorld::SyncMoved(unsigned layerMask) {
     bool anyBody = false;
-    ForEachMoved([this, &anyBody](const GameObject* o) {
+    ForEachMoved([this, &anyBody, layerMask](const GameObject* o) {
         if (auto b = bodyOf_.find(o); b != bodyOf_.end()) {
             SyncBody(*b->second);
             anyBody = true;
         }
-        if (auto it = collidersOn_.find(o); it != collidersOn_.end())
-            for (ColliderState* cs : it->second) SyncOne(checks_[cs->check]);
+        auto it = collidersOn_.find(o);
+        if (it == collidersOn_.end()) return;
+        for (ColliderState* cs : it->second) {
+            QuickCheck& q = checks_[cs->check];
+            if (Sees(layerMask, *cs)) {
+                SyncOne(q);
+            } else if (!q.dirty) {
+                q.dirty = true;
+                deferred_[cs->layer].push_back(cs);
+                deferredLayers_ |= 1u << cs->layer;
+            }
+        }
     });
     if (!anyBody) return;
     for (BodyState* bs : massDirty_)
@@ -420,12 +442,34 @@ void PhysicsWorld::SyncMoved() {
     massDirty_.clear();
 }
 
-void PhysicsWorld::SyncForQuery() {
+void PhysicsWorld::SyncDeferred(unsigned layerMask) {
+    const uint32_t layers = deferredLayers_ & layerMask;
+    for (int layer = 0; layer < 32; ++layer) {
+        if (!((layers >> layer) & 1u)) continue;
+        // Synced since, or moved to another layer: SyncOne takes either as it finds it.
+        for (ColliderState* cs : deferred_[layer]) {
+            QuickCheck& q = checks_[cs->check];
+            if (q.dirty) SyncOne(q);
+        }
+        deferred_[layer].clear();
+        deferredLayers_ &= ~(1u << layer);
+    }
+}
+
+void PhysicsWorld::ForgetDeferred() {
+    for (int layer = 0; layer < 32; ++layer)
+        if ((deferredLayers_ >> layer) & 1u) deferred_[layer].clear();
+    deferredLayers_ = 0;
+}
+
+void PhysicsWorld::SyncForQuery(int layerMask) {
     if (registrationChanged_ || Engine::Get().clock().frame != syncedFrame_) {
         Sync();
         return;
     }
-    if (!MovedObjects::List().empty()) SyncMoved();
+    const auto mask = static_cast<unsigned>(layerMask);
+    if (deferredLayers_ & mask) SyncDeferred(mask);
+    if (!MovedObjects::List().empty()) SyncMoved(mask);
 }
 
 bool PhysicsWorld::Sync() {
@@ -442,6 +486,7 @@ bool PhysicsWorld::Sync() {
     for (auto& bs : bodies_)
         if (bs->massDirty) UpdateMass(*bs);
     massDirty_.clear();
+    ForgetDeferred();  // the loop above took them
     return changed;
 }
 

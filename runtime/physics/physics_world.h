@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,11 +31,13 @@ class PhysicsWorld {
     // of moved objects only. Runs before every step and the first query of a frame. Returns
     // whether anything changed.
     bool Sync();
-    // Sync before a query: the first of a frame (or after a collider or body came or went)
-    // syncs all; later ones sync only the objects that moved since, so the casts of a
-    // movement controller cost nothing for the colliders around it. A change to a
-    // collider's own fields (size, offset, trigger) reaches queries at the next frame or step.
-    void SyncForQuery();
+    // Sync before a query against the layers of `layerMask`: the first of a frame (or after a
+    // collider or body came or went) syncs all; later ones sync only the objects that moved
+    // since, so the casts of a movement controller cost nothing for the colliders around it,
+    // and colliders on layers the query cannot see wait for one that can, or for the step. A
+    // change to a collider's own fields (size, offset, trigger) reaches queries at the next
+    // frame or step.
+    void SyncForQuery(int layerMask = ~0);
     // One fixed step: sync, simulate, move the objects of moving bodies, run contact hooks.
     // Skipped when nothing moved or changed and no body can move by itself.
     void Step(float dt);
@@ -73,8 +76,12 @@ class PhysicsWorld {
     void ForEachMoved(Visit&& visit);
     // Marks the colliders of moved objects (and of everything below them) for a pose check.
     void MarkMoved();
-    // Syncs the bodies and colliders of moved objects only.
-    void SyncMoved();
+    // Syncs the bodies of moved objects, and their colliders that the mask sees; the others
+    // wait in `deferred_`.
+    void SyncMoved(unsigned layerMask);
+    // Syncs the waiting colliders that the mask sees.
+    void SyncDeferred(unsigned layerMask);
+    void ForgetDeferred();
     bool AnyBodyMoving() const;
     // The part of a collider's state that the check before every query reads, kept in one
     // array so that checking hundreds of colliders that did not move touches little memory.
@@ -111,6 +118,9 @@ class PhysicsWorld {
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<QuickCheck> checks_;  // one per collider, in the same order
     std::vector<std::unique_ptr<BodyState>> bodies_;
+    // Moved, and seen by no query since: by layer, so a query visits only those it sees.
+    std::array<std::vector<ColliderState*>, 32> deferred_;
+    uint32_t deferredLayers_ = 0;        // bit per layer with any waiting
     std::vector<BodyState*> massDirty_;  // marked by their colliders since the last sync
     std::unordered_map<const GameObject*, BodyState*> bodyOf_;
     std::unordered_map<const GameObject*, std::vector<ColliderState*>> collidersOn_;

@@ -117,5 +117,43 @@ TEST_F(PhysicsCastTest, OverlapCircleFindsShapesItTouchesInCreationOrder) {
     }
 }
 
+TEST_F(PhysicsCastTest, CastSeesWhatMovedEarlierInTheFrameThoughCastsBetweenLookedElsewhere) {
+    // The ball moves, a cast that cannot see its layer runs, then one that can: the second
+    // must meet the ball where it is now, by the layer the ball has now.
+    struct Case {
+        const char* name;
+        int newLayer;
+        int firstMask, secondMask;
+        bool frameBetween;
+        const char* hit;  // of the second cast down from (0, 5); "" for none
+        float distance;
+    } cases[] = {
+        {"moved, then a cast on its layer", kEnemy, 1 << kGround, 1 << kEnemy, false, "ball", 3.5f},
+        {"moved onto the layer of the later cast", kGround, 1 << kEffect, 1 << kGround, false,
+         "ball", 3.5f},
+        {"moved off the layer of the later cast", kEffect, 1 << kGround, 1 << kEnemy, false, "", 0},
+        {"a frame between", kEnemy, 1 << kGround, 1 << kEnemy, true, "ball", 3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Frames(1);
+        GameObject* ball = GameObject::Find("ball");
+        ASSERT_TRUE(ball);
+        EXPECT_FALSE(Physics2D::Raycast({0, 5}, Vec2::down(), kInf, 1 << kEnemy));
+        ball->transform().setPosition({0, 1, 0});
+        ball->setLayer(c.newLayer);
+        RaycastHit2D first = Physics2D::Raycast({0, 5}, Vec2::down(), kInf, c.firstMask);
+        ASSERT_TRUE(first);
+        EXPECT_NE(first.collider->name(), "ball");
+        if (c.frameBetween) Frames(1);
+        RaycastHit2D hit = Physics2D::Raycast({0, 5}, Vec2::down(), kInf, c.secondMask);
+        EXPECT_EQ(hit ? hit.collider->name() : "", c.hit);
+        if (hit) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vd::test
