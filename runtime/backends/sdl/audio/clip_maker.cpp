@@ -85,6 +85,7 @@ bool ClipMaker::Holds(const AudioClip* clip) {
 
 void ClipMaker::DropUnused() {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (jobs_.empty()) return;
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         if (it->second.state != State::Making && it->second.clip.use_count() == 1) {
             std::erase(queue_, it->first);

@@ -324,7 +324,9 @@ void DropUnusedClips() {
     Mixer& m = mixer();
     for (auto it = m.clips.begin(); it != m.clips.end();) {
         ClipSound& sound = it->second;
-        const long heldHere = 1 + (m.maker.Holds(it->first) ? 1 : 0);
+        // A clip still being made ahead is held by the maker too (once made it is taken).
+        const bool making = !sound.chunk && !sound.music && m.maker.Holds(it->first);
+        const long heldHere = making ? 2 : 1;
         const bool unused = sound.clip.use_count() == heldHere && m.music.clip != it->first &&
                             !(sound.chunk && ChunkSounding(sound.chunk));
         if (unused) {
