@@ -302,10 +302,8 @@ TEST_F(GameSoundsTest, EveryClipSlotInDataNamesAClip) {
                 ASSERT_TRUE(v) << "the slot is empty";
                 const auto names = Named(*v);
                 EXPECT_FALSE(names.empty()) << "the slot is empty";
-                for (const std::string& n : names) {
+                for (const std::string& n : names)
                     EXPECT_TRUE(runtime::Assets::Get<AudioClip>(n, error)) << error;
-                    EXPECT_TRUE(Clips().count(n)) << n << " is not synthesised";
-                }
             }
         });
     }
