@@ -626,10 +626,10 @@ def effect_sprites():
     """Name -> shapes of every projectile and effect sprite, each around its centre."""
     return {
         # A crossbow bolt, pointing along +x as it flies.
-        "enemy_shot": [poly([(-0.2, 0.02), (0.12, 0.02), (0.12, -0.02), (-0.2, -0.02)], "wood-light", False),
-                       poly([(0.1, 0.05), (0.22, 0.0), (0.1, -0.05)], "steel"),
-                       poly([(-0.22, 0.0), (-0.14, 0.06), (-0.1, 0.0)], "plum", False),
-                       poly([(-0.22, 0.0), (-0.14, -0.06), (-0.1, 0.0)], "plum-dark", False)],
+        "enemy_shot": [poly([(-0.26, 0.03), (0.14, 0.03), (0.14, -0.03), (-0.26, -0.03)], "wood-light", False),
+                       poly([(0.12, 0.07), (0.3, 0.0), (0.12, -0.07)], "bone"),
+                       poly([(-0.3, 0.0), (-0.18, 0.09), (-0.12, 0.0)], "blood", False),
+                       poly([(-0.3, 0.0), (-0.18, -0.09), (-0.12, 0.0)], "blood-dark", False)],
         # The exploding shot: a burning bolt.
         "enemy_shot_fire": [blob([(-0.26, 0.0), (-0.1, 0.07), (0.1, 0.08), (0.2, 0.0), (0.1, -0.08), (-0.1, -0.07)], "fire"),
                             ellipse(0.08, 0.0, 0.07, 0.05, "spark", False, False),
@@ -665,8 +665,8 @@ def effect_sprites():
                          ellipse(-0.05, 0.45, 0.07, 0.07, "bone", False), ellipse(0.14, 0.6, 0.05, 0.05, "bone", False)],
         "fx_shot_end": [poly(_star(5, 0.4, 0.15, turn=10, wobble=(1, 0.75)), "fire", False),
                         poly(_star(5, 0.2, 0.08, turn=46), "spark", False, False)],
-        "fx_explosion": [ellipse(-0.4, 0.3, 0.14, 0.12, "ink-soft"), ellipse(0.42, 0.36, 0.12, 0.1, "ink-soft"),
-                         ellipse(0.34, -0.38, 0.1, 0.09, "ink-soft"),
+        "fx_explosion": [ellipse(-0.4, 0.3, 0.16, 0.14, "bone-dark"), ellipse(0.42, 0.36, 0.14, 0.12, "bone-dark"),
+                         ellipse(0.34, -0.38, 0.12, 0.1, "bone-dark"), ellipse(-0.36, -0.34, 0.1, 0.09, "bone-dark"),
                          poly(_star(9, 0.5, 0.3, turn=5, wobble=(1, 0.82, 0.95, 0.76)), "fire"),
                          blob(_ring(8, 0.24, 0, 0, (1, 0.8, 1.1, 0.85)), "spark", False, False),
                          ellipse(0, 0, 0.1, 0.1, "bone", False, False)],
