@@ -48,6 +48,7 @@ void EnemyLook::Start() {
     };
     for (SpriteRenderer* r : root->GetComponentsInChildren<SpriteRenderer>(true))
         if (!inEffect(r)) parts_.push_back({Ref<SpriteRenderer>(r), r->color});
+    painted_ = false;
 }
 
 void EnemyLook::OnEnable() {
@@ -56,6 +57,7 @@ void EnemyLook::OnEnable() {
     flash_ = 0;
     dead_ = shattered_ = burnt_ = false;
     deadFor_ = 0;
+    painted_ = false;
     for (const auto* fx : {&poisonFX, &freezeFX, &burnFX, &shockFX}) Show(*fx, false);
     Paint(Color::white(), 1);
 }
@@ -137,6 +139,11 @@ void EnemyLook::ShowDeath() {
 }
 
 void EnemyLook::Paint(Color tint, float alpha) {
+    // Most frames change nothing: a crowd at the wall is not repainted.
+    if (painted_ && tint == paintedTint_ && alpha == paintedAlpha_) return;
+    painted_ = true;
+    paintedTint_ = tint;
+    paintedAlpha_ = alpha;
     for (Part& p : parts_) {
         SpriteRenderer* r = p.renderer.get();
         if (!r) continue;

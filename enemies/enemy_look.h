@@ -72,6 +72,9 @@ class EnemyLook : public Behaviour {
     float deadFor_ = 0;
     bool shattered_ = false;
     bool burnt_ = false;
+    bool painted_ = false;
+    Color paintedTint_;
+    float paintedAlpha_ = 1;
 };
 
 }  // namespace vd
