@@ -40,6 +40,7 @@ void ClipMaker::Make(Job& job, std::unique_lock<std::mutex>& lock) {
     job.samples = std::move(samples);
     job.error = std::move(error);
     job.state = State::Made;
+    if (!ok) ++untoldFailures_;
     changed_.notify_all();
 }
 
@@ -78,6 +79,20 @@ ClipMaker::Result ClipMaker::Take(const AudioClip* clip, bool now, std::vector<f
     return ok ? Result::Made : Result::Failed;
 }
 
+std::vector<std::string> ClipMaker::TakeNewFailures(const std::string& prefix) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> errors;
+    if (untoldFailures_ == 0) return errors;
+    untoldFailures_ = 0;
+    for (auto& [clip, job] : jobs_) {
+        if (job.state != State::Made || job.ok || job.failureTold) continue;
+        job.failureTold = true;
+        job.error = prefix + job.error;
+        errors.push_back(job.error);
+    }
+    return errors;
+}
+
 bool ClipMaker::Holds(const AudioClip* clip) {
     std::lock_guard<std::mutex> lock(mutex_);
     return jobs_.count(clip) > 0;
@@ -106,6 +121,7 @@ void ClipMaker::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.clear();
     queue_.clear();
+    untoldFailures_ = 0;
 }
 
 size_t ClipMaker::Waiting() {

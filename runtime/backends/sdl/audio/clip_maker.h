@@ -30,6 +30,9 @@ class ClipMaker {
     // making is waited for; otherwise such a clip goes to the front of the queue and the
     // answer is NotReady.
     Result Take(const AudioClip* clip, bool now, std::vector<float>& samples, std::string& error);
+    // Errors of the clips that failed since the last call, each once; `prefix` goes before
+    // each, and the failed clips keep that error for Take.
+    std::vector<std::string> TakeNewFailures(const std::string& prefix);
     // Whether the clip is queued, being made or made and not taken.
     bool Holds(const AudioClip* clip);
     // Forgets queued clips that nobody else holds any more.
@@ -45,6 +48,7 @@ class ClipMaker {
         AudioClipRef clip;  // held, so that its address stays a valid key
         State state = State::Queued;
         bool ok = false;
+        bool failureTold = false;
         std::vector<float> samples;
         std::string error;
     };
@@ -56,6 +60,7 @@ class ClipMaker {
     std::map<const AudioClip*, Job> jobs_;
     std::deque<const AudioClip*> queue_;  // jobs not started, next first
     int sampleRate_ = 0;
+    int untoldFailures_ = 0;
     bool stopping_ = false;
     std::thread worker_;
 };

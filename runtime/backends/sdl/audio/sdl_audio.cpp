@@ -27,6 +27,8 @@ namespace {
 constexpr int kSourceChannels = 32;
 constexpr int kOneShotChannels = 16;
 constexpr int kOneShotGroup = 1;
+// Where the clips that are made ahead come from, for their messages.
+const std::string kClipsFilePrefix = "audio/clips.json: ";
 // Loops start part way into their sound, so every start fades in over a few milliseconds.
 constexpr int kFadeInMs = 5;
 
@@ -102,7 +104,8 @@ bool Synthesize(const AudioClip& clip, bool now, std::vector<float>& samples, bo
             pending = true;
             return false;
         case ClipMaker::Result::Failed:
-            Report(error);
+            // The maker holds clips of the data folder only; its errors name their file.
+            Report(error.starts_with(kClipsFilePrefix) ? error : kClipsFilePrefix + error);
             return false;
         case ClipMaker::Result::NotQueued:
             break;
@@ -131,6 +134,12 @@ void MakeClipsAhead() {
     }
     loops.insert(loops.end(), effects.begin(), effects.end());
     m.maker.Queue(loops, m.freq);
+}
+
+// A recipe of the data that cannot be made is said as soon as the worker finds out, naming
+// the file, whether or not the game ever plays it.
+void ReportClipsThatFailedAhead() {
+    for (const std::string& error : mixer().maker.TakeNewFailures(kClipsFilePrefix)) Report(error);
 }
 
 bool ReadClipFile(const AudioClip& clip, const std::string& file, std::string& bytes) {
@@ -393,6 +402,7 @@ void SyncAudio() {
     Mixer& m = mixer();
     if (!m.started) return;
     MakeClipsAhead();
+    ReportClipsThatFailedAhead();
     std::set<uint64_t> live;
     AudioSource* music = nullptr;
     // Outputs of loaded scenes only: a template's outputs never play.

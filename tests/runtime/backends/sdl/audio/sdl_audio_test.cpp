@@ -262,5 +262,33 @@ TEST_F(SdlAudioTest, ClipsOfTheDataAreMadeAheadAndMusicStartsOnceMade) {
     EXPECT_EQ(ViewMixer().clipsMadeAhead, 0u);
 }
 
+TEST_F(SdlAudioTest, BadRecipesOfTheDataAreSaidOnceNamingFileClipAndLayer) {
+    test::DataFolder data;
+    data.Write("scenes.json", "{}");
+    data.Write("audio/clips.json", R"({"clips": {
+        "fine": {"length": 0.2, "recipe": {"wave": "sine", "decay": 0.1}},
+        "screech": {"length": 1, "recipe": {"layers": [{}, {"notes": ["H2"], "step": 0.1}]}}}})");
+    std::string error;
+    ASSERT_TRUE(InstallDataSource(data.dir(), error)) << error;
+    testing::internal::CaptureStderr();
+    std::vector<std::string> errors;
+    // Said once the worker has tried it, though nothing plays it.
+    for (int frame = 0; frame < 5000 && errors.empty(); ++frame) {
+        SyncAudio();
+        errors = TakeAudioErrors();
+        SDL_Delay(1);
+    }
+    AudioSource* out = Output("Screech", Assets::Get<AudioClip>("screech", error), false, 1);
+    out->Play();
+    SyncAudio();
+    testing::internal::GetCapturedStderr();
+    for (const std::string& e : TakeAudioErrors()) errors.push_back(e);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{
+                  "audio/clips.json: clip \"screech\": layer 2: \"notes\": \"H2\" is not "
+                  "a note (like \"A4\", \"F#3\", \"Bb2\")"})
+        << "and not again when it is played";
+}
+
 }  // namespace
 }  // namespace vd::runtime::sdl
