@@ -54,7 +54,7 @@ void EnemyLook::Start() {
 void EnemyLook::OnEnable() {
     shown_ = ENEMYEFFECT::NONE;
     lastHealth_ = 0;
-    flash_ = 0;
+    flash_ = -2 * hitFlashTime;
     dead_ = shattered_ = burnt_ = false;
     deadFor_ = 0;
     painted_ = false;
@@ -80,7 +80,8 @@ void EnemyLook::LateUpdate() {
         if (SkeletonAnimation* s = skeletonAnimation.get())
             // A new state of the animator starts a moving clip: held still again.
             if (TrackEntry* t = s->state().GetCurrent(0)) t->timeScale = 0;
-    if (e->currentHealth < lastHealth_) flash_ = hitFlashTime;
+    // Under a hail of arrows the flashes keep gaps, so the enemy's own colours still show.
+    if (e->currentHealth < lastHealth_ && flash_ <= -2 * hitFlashTime) flash_ = hitFlashTime;
     lastHealth_ = e->currentHealth;
     Color tint = Color::white();
     switch (shown_) {
@@ -99,10 +100,8 @@ void EnemyLook::LateUpdate() {
         default:
             break;
     }
-    if (flash_ > 0) {
-        tint = Times(tint, hitTint);
-        flash_ -= dt;
-    }
+    if (flash_ > 0) tint = Times(tint, hitTint);
+    if (flash_ > -2 * hitFlashTime) flash_ -= dt;
     Paint(tint, 1);
 }
 

@@ -120,7 +120,7 @@ TEST_F(EnemyLookTest, FreezeHoldsTheAnimationStillUntilTheThaw) {
     EXPECT_GT(skel->state().GetCurrent(0)->trackTime, 0.4f);
 }
 
-TEST_F(EnemyLookTest, AHitFlashesBrieflyAndPoisonTicksToo) {
+TEST_F(EnemyLookTest, AHitFlashesBrieflyAndAHailOfHitsFlashesWithGaps) {
     Build();
     enemy->TakeDamage(10, {}, {}, nullptr, BODYPART::BODY, nullptr);
     Frames(1);
@@ -130,6 +130,17 @@ TEST_F(EnemyLookTest, AHitFlashesBrieflyAndPoisonTicksToo) {
     enemy->CheckDamagePerFrame(0.5f);  // nothing removed: no flash
     Frames(1);
     EXPECT_EQ(sprite->color, kGrey);
+
+    // A hit every frame: the flashes come with gaps between them.
+    int flashed = 0;
+    const int frames = 60;
+    for (int i = 0; i < frames; ++i) {
+        enemy->CheckDamagePerFrame(1);
+        Frames(1);
+        if (sprite->color != kGrey) ++flashed;
+    }
+    EXPECT_GT(flashed, frames / 6);
+    EXPECT_LT(flashed, frames / 2);
 }
 
 TEST_F(EnemyLookTest, EachDeathLeavesTheFieldItsOwnWay) {
