@@ -1,6 +1,7 @@
 #include "enemies/enemy_look.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "enemies/enemy.h"
 #include "platform/animator.h"
@@ -58,6 +59,7 @@ void EnemyLook::OnEnable() {
     dead_ = shattered_ = burnt_ = false;
     deadFor_ = 0;
     painted_ = false;
+    lastX_ = transform().position().x;
     for (const auto* fx : {&poisonFX, &freezeFX, &burnFX, &shockFX}) Show(*fx, false);
     Paint(Color::white(), 1);
 }
@@ -76,6 +78,7 @@ void EnemyLook::LateUpdate() {
         return;
     }
     if (e->enemyEffect != shown_) ShowEffect(e->enemyEffect);
+    KeepPace(*e, dt);
     if (shown_ == ENEMYEFFECT::FREEZE)
         if (SkeletonAnimation* s = skeletonAnimation.get())
             // A new state of the animator starts a moving clip: held still again.
@@ -103,6 +106,21 @@ void EnemyLook::LateUpdate() {
     if (flash_ > 0) tint = Times(tint, hitTint);
     if (flash_ > -2 * hitFlashTime) flash_ -= dt;
     Paint(tint, 1);
+}
+
+// The walk cycle is drawn for the enemy's walking speed; slowed, pushed or held still it
+// steps as fast as it really moves, so its feet do not slide.
+void EnemyLook::KeepPace(const Enemy& e, float dt) {
+    const float x = transform().position().x;
+    const float moved = std::abs(x - lastX_);
+    lastX_ = x;
+    SkeletonAnimation* s = skeletonAnimation.get();
+    const Animator* a = e.anim.get();
+    if (!s || !a || dt <= 0 || shown_ == ENEMYEFFECT::FREEZE || !a->IsInState(kWalkState)) return;
+    TrackEntry* t = s->state().GetCurrent(0);
+    if (!t || t->animationName() != kWalkState) return;
+    const float pace = e.walkSpeed > 0 ? moved / dt / e.walkSpeed : 1;
+    t->timeScale = std::clamp(pace, 0.0f, 1.5f);
 }
 
 void EnemyLook::ShowEffect(ENEMYEFFECT effect) {

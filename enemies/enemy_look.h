@@ -50,6 +50,8 @@ class EnemyLook : public Behaviour {
     static constexpr const char* kBurnPose = "Burn";
     static constexpr const char* kShockPose = "Shock";
     static constexpr const char* kSecondDeath = "Die2";
+    // The animator's walking state and its skeleton clip, whose pace follows the motion.
+    static constexpr const char* kWalkState = "Walk";
 
     void OnEnable() override;
     void Start() override;
@@ -61,6 +63,7 @@ class EnemyLook : public Behaviour {
         Color color;
     };
     void ShowEffect(ENEMYEFFECT effect);
+    void KeepPace(const Enemy& e, float dt);
     void ShowDeath();
     void Paint(Color tint, float alpha);
 
@@ -75,6 +78,7 @@ class EnemyLook : public Behaviour {
     bool painted_ = false;
     Color paintedTint_;
     float paintedAlpha_ = 1;
+    float lastX_ = 0;
 };
 
 }  // namespace vd

@@ -181,6 +181,32 @@ TEST_F(EnemyLookTest, EachDeathLeavesTheFieldItsOwnWay) {
     }
 }
 
+TEST_F(EnemyLookTest, TheWalkStepsAsFastAsTheEnemyReallyMoves) {
+    controller = test::ControllerFrom(R"({
+        "states": [{"name": "Walk", "clip": "Walk", "loop": true}, {"name": "Idle", "loop": true}]})");
+    Build();
+    enemy->walkSpeed = 2;
+    TrackEntry* walk = skel->state().GetCurrent(0);
+    const struct {
+        float speed;  // units per second the enemy is moved
+        float pace;
+    } cases[] = {{2, 1}, {1, 0.5f}, {0, 0}, {-1, 0.5f}, {20, 1.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        for (int i = 0; i < 5; ++i) {
+            Vec3 p = enemy->transform().position();
+            p.x -= c.speed / 60;
+            enemy->transform().setPosition(p);
+            Frames(1);
+        }
+        EXPECT_NEAR(walk->timeScale, c.pace, 0.02f);
+    }
+    enemy->anim->Play("Idle");  // other states keep their own pace
+    walk->timeScale = 1;
+    Frames(3);
+    EXPECT_FLOAT_EQ(walk->timeScale, 1);
+}
+
 TEST_F(EnemyLookTest, SecondDeathVariantPlaysWhenTheEnemyDrewIt) {
     controller = test::ControllerFrom(R"({
         "parameters": [{"name": "die2", "type": "trigger"}, {"name": "isDead", "type": "bool"}],
