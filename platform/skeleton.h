@@ -84,6 +84,9 @@ struct SkeletonData {
         float x = 0, y = 0;
         float rotation = 0;  // degrees
         float scaleX = 1, scaleY = 1;
+        // Index of a bone declared before this one that this bone's x axis turns towards
+        // after the local-pose callbacks (an archer's arm follows its aim bone), or -1.
+        int aim = -1;
     };
     // A key of a timeline: degrees in `x` for rotations, a pair for translations and scales.
     struct Key {
@@ -140,6 +143,9 @@ class Bone {
     void SetToSetupPose();
     // World pose from the local pose and the parent's world pose.
     void UpdateWorldTransform();
+    // Sets the local rotation so the x axis points at `target`'s world position; nothing when
+    // the target stands on this bone.
+    void AimAt(const Bone& target);
 
   private:
     const SkeletonData::BoneData& data_;

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the player's weapons: the arrow, cannon ball and potion shot templates, and in the
-battle scene (battle.json) the archer command with its five archer slots, five cannon slots,
-four special weapons, the big ball, the fire area, the booster effects, the booster buttons, the
-battle-item panel and level 4's booster tutorial.
+"""Writes the player's weapons: the arrow, cannon ball and potion shot templates, the archer's
+skeleton and animator, and in the battle scene (battle.json) the backdrop, the ground, the
+fortress, the archer command with its five archer slots, five cannon slots, four special
+weapons, the big ball, the fire area, the booster effects, the booster buttons, the battle-item
+panel and level 4's booster tutorial.
 
 Run from anywhere: python3 tools/make_weapons.py, then python3 tools/make_meta_scenes.py (the
 tutorial scene is made from the battle scene). Only the objects named in ROOTS are replaced in
-battle.json; the rest of the file is left as it is.
+battle.json, each where it stands (new ones go at the end); the rest of the file is left as it
+is.
 """
 
 import json
@@ -76,19 +78,92 @@ TEMPLATES = {
 }
 
 
+# The archer's skeleton, in its own space: feet at y = -0.45 under the object. "aim" is a free
+# bone that PlayerSetIKPosition places on the point aimed at; the arm turns towards it and the
+# arrows leave from "bow", on the grip.
+ARCHER_SKELETON = {
+    "bones": [
+        {"name": "aim", "x": -10},
+        {"name": "root", "y": -0.45},
+        {"name": "body", "parent": "root"},
+        {"name": "head", "parent": "body", "x": 0.01, "y": 0.49},
+        {"name": "arm", "parent": "body", "x": -0.04, "y": 0.35, "aim": "aim"},
+        {"name": "bow", "parent": "arm", "x": 0.26},
+    ],
+    "animations": {
+        # Breathing, and a nod.
+        "idle": {"duration": 1.6, "bones": {
+            "body": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.8, "x": 1.02, "y": 1.04},
+                               {"time": 1.6, "x": 1, "y": 1}]},
+            "head": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.8, "angle": -4},
+                                {"time": 1.6, "angle": 0}]}}},
+        # The release: the bow kicks back along the arm and the body leans away.
+        "shoot": {"duration": 0.3, "bones": {
+            "bow": {"translate": [{"time": 0, "x": -0.08, "y": 0}, {"time": 0.3, "x": 0, "y": 0}],
+                    "scale": [{"time": 0, "x": 0.8, "y": 1.1}, {"time": 0.15, "x": 1.05, "y": 1},
+                              {"time": 0.3, "x": 1, "y": 1}]},
+            "body": {"rotate": [{"time": 0, "angle": -6}, {"time": 0.3, "angle": 0}]}}},
+        # Hops for joy.
+        "victory": {"duration": 0.5, "bones": {
+            "root": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.25, "x": 0, "y": 0.12},
+                                   {"time": 0.5, "x": 0, "y": 0}]},
+            "head": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.25, "angle": 8},
+                                {"time": 0.5, "angle": 0}]}}},
+    },
+}
+
+
+def pose_state(name, length, pose, loop, transitions=()):
+    """A state whose clip is the skeleton's animation of that name."""
+    return {"name": name, "clip": pose, "loop": loop, "length": length,
+            "transitions": list(transitions)}
+
+
+# What Player_Archer asks of its animator: "shoot" at each release, "victory" at the end.
+ARCHER_ANIMATOR = {
+    "parameters": [{"name": "shoot", "type": "trigger"}, {"name": "isLoading", "type": "bool"},
+                   {"name": "victory", "type": "bool"}],
+    "states": [
+        pose_state("Idle", 1.6, "idle", True),
+        pose_state("Shoot", 0.3, "shoot", False, [{"to": "Idle", "exitTime": 1}]),
+        pose_state("Victory", 0.5, "victory", True),
+    ],
+    "anyState": [
+        {"to": "Victory", "conditions": [{"param": "victory", "mode": "true"}]},
+        {"to": "Shoot", "canTransitionToSelf": True,
+         "conditions": [{"param": "shoot", "mode": "trigger"}]},
+    ],
+    "defaultState": "Idle",
+}
+
+
+def bone_part(name, picture, order, path, bone):
+    part = art(name, picture, order)
+    part["components"].append({"type": "BoneFollower", "fields": {
+        "skeletonAnimation": path, "boneName": bone}})
+    return part
+
+
 def archer(i):
     name = "Archer %d" % (i + 1)
+    path = "Archers/" + name
     # Mirrored about the vertical axis: the archers face the enemies on the right. Drawn
-    # facing left, feet at y = 0 (the wall's walk), the bow held towards the enemies.
+    # facing left, feet on the wall's walk; the aim starts straight ahead, at the enemies.
     return {"name": name, "transform": {"position": [ARCHER_X[i], 0.45], "rotation": [0, 180, 0]},
-            "components": [{"type": "Player_Archer", "fields": {
-                "arrow": {"template": "Arrow"}, "soundShoot": ["arrow_shoot"],
-                "soundShootVolume": 0.3,
-                "weaponEffect": {"normalDamageMin": 30, "normalDamageMax": 50}}}],
-            "children": [art("Body", "archer_body", ARCHER_ORDER, (0, -0.45)),
-                         art("Head", "archer_head", ARCHER_ORDER + 1, (0.01, 0.04)),
-                         art("Bow", "archer_bow", ARCHER_ORDER + 2, (-0.04, -0.1),
-                             (0, 0, 180))]}
+            "components": [
+                {"type": "SkeletonAnimation", "fields": {
+                    "skeletonDataAsset": "archer", "AnimationName": "idle", "loop": True}},
+                {"type": "Animator", "fields": {"runtimeAnimatorController": "archer"}},
+                {"type": "PlayerSetIKPosition", "fields": {
+                    "boneName": "aim", "skeletonAnimation": path, "targetPosition": [-10, 0, 0]}},
+                {"type": "Player_Archer", "fields": {
+                    "arrow": {"template": "Arrow"}, "soundShoot": ["arrow_shoot"],
+                    "soundShootVolume": 0.3, "playerSetIKPosition": path, "fireBone": "bow",
+                    "skeleton": path, "anim": path,
+                    "weaponEffect": {"normalDamageMin": 30, "normalDamageMax": 50}}}],
+            "children": [bone_part("Body", "archer_body", ARCHER_ORDER, path, "body"),
+                         bone_part("Head", "archer_head", ARCHER_ORDER + 1, path, "head"),
+                         bone_part("Bow", "archer_bow", ARCHER_ORDER + 2, path, "arm")]}
 
 
 def cannon(prefix, i, x, y, projectile, damage, active=True):
@@ -431,6 +506,9 @@ def write_battle():
 
 
 def main():
+    (DATA / "skeletons" / "archer.json").write_text(dump(ARCHER_SKELETON) + "\n", encoding="utf-8")
+    (DATA / "animators" / "archer.json").write_text(dump(ARCHER_ANIMATOR) + "\n",
+                                                    encoding="utf-8")
     for name, t in TEMPLATES.items():
         (DATA / "templates" / (name + ".json")).write_text(dump(t) + "\n", encoding="utf-8")
     write_battle()

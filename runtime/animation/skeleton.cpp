@@ -86,6 +86,22 @@ void Bone::UpdateWorldTransform() {
     d = p.c * lb + p.d * ld;
 }
 
+void Bone::AimAt(const Bone& target) {
+    // The target in the parent's space, where x and y of this bone live.
+    float tx = target.worldX, ty = target.worldY;
+    if (parent_) {
+        const Bone& p = *parent_;
+        const float det = p.a * p.d - p.b * p.c;
+        if (det == 0) return;
+        const float dx = tx - p.worldX, dy = ty - p.worldY;
+        tx = (p.d * dx - p.b * dy) / det;
+        ty = (p.a * dy - p.c * dx) / det;
+    }
+    const float dx = tx - x, dy = ty - y;
+    if (dx == 0 && dy == 0) return;
+    rotation = std::atan2(dy, dx) * kRad2Deg;
+}
+
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     bones_.reserve(data_->bones.size());
     for (const auto& bd : data_->bones)
@@ -104,7 +120,10 @@ void Skeleton::SetToSetupPose() {
 }
 
 void Skeleton::UpdateWorldTransform() {
-    for (auto& b : bones_) b->UpdateWorldTransform();
+    for (auto& b : bones_) {
+        if (b->data().aim >= 0) b->AimAt(*bones_[b->data().aim]);
+        b->UpdateWorldTransform();
+    }
 }
 
 }  // namespace vd

@@ -18,9 +18,10 @@ std::string Quoted(const std::string& s) {
 bool ReadBone(const Value& v, const std::string& where, SkeletonData& data, std::string& error) {
     ObjectReader r(v, where, error);
     SkeletonData::BoneData b;
-    std::string parent;
+    std::string parent, aim;
     r.String("name", b.name, true);
     r.String("parent", parent);
+    r.String("aim", aim);
     r.Number("x", b.x);
     r.Number("y", b.y);
     r.Number("rotation", b.rotation);
@@ -32,6 +33,10 @@ bool ReadBone(const Value& v, const std::string& where, SkeletonData& data, std:
     if (r.ok() && !parent.empty()) {
         b.parent = data.FindBone(parent);
         if (b.parent < 0) r.Fail("parent " + Quoted(parent) + " is not declared before this bone");
+    }
+    if (r.ok() && !aim.empty()) {
+        b.aim = data.FindBone(aim);
+        if (b.aim < 0) r.Fail("aim " + Quoted(aim) + " is not declared before this bone");
     }
     if (!r.Finish()) return false;
     data.bones.push_back(std::move(b));

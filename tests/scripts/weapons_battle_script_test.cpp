@@ -1,6 +1,8 @@
 // Level 1 won and lost by the player's weapons in each game mode, from a driver script.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "tests/support/run_game.h"
@@ -71,6 +73,43 @@ TEST(WeaponsBattleScript, LevelOneIsWonOrLostByTheModeAndTheTaps) {
             EXPECT_EQ(lines[1], R"({"key":"LevelStars1","value":0})");
         }
     }
+}
+
+// The first position printed for `object` by the driver, as [x, y].
+bool PrintedPosition(const std::string& out, const std::string& object, float& x, float& y) {
+    const std::string key = R"({"object":")" + object + R"(","position":[)";
+    const size_t at = out.find(key);
+    if (at == std::string::npos) return false;
+    return std::sscanf(out.c_str() + at + key.size(), "%f,%f", &x, &y) == 2;
+}
+
+// The archers of the battle scene aim with their skeleton: the first arrow starts on the
+// bow's grip, which the aim has turned towards the enemy, not at the archer's middle.
+TEST(WeaponsBattleScript, ArrowsLeaveFromTheBowTheArcherAims) {
+    test::TempDir dir;
+    // A player who has seen level 1's hint: nothing waits for a tap.
+    const std::string script = R"js({"do":"set","key":"GameMode100Idle","int":1}
+{"do":"set","key":"isBattleTutorialSeen","int":1}
+{"do":"load","scene":"1"}
+{"do":"until","ev":"fire","unit":"Archer 1","timeout":30}
+{"do":"position","object":"Arrow(Clone)"}
+{"do":"position","object":"Archers/Archer 1"}
+{"do":"call","component":"SkeletonAnimation","object":"Archers/Archer 1","op":"GetBoneWorldPosition","args":["arm"]}
+)js";
+    test::GameRun run = test::RunGame(dir, script, "--trace");
+    ASSERT_EQ(run.status, 0) << run.err;
+    float ax = 0, ay = 0, cx = 0, cy = 0;
+    ASSERT_TRUE(PrintedPosition(run.out, "Arrow(Clone)", ax, ay)) << run.out;
+    ASSERT_TRUE(PrintedPosition(run.out, "Archers/Archer 1", cx, cy)) << run.out;
+    float sx = 0, sy = 0;
+    const size_t at = run.out.find(R"("op":"GetBoneWorldPosition","result":[)");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + run.out.find('[', at) + 1, "%f,%f", &sx, &sy), 2);
+    // The grip is 0.26 along the arm from the shoulder, on the enemies' side of the archer;
+    // the release's lean has since moved the shoulder a little.
+    EXPECT_NEAR(std::hypot(ax - sx, ay - sy), 0.26f, 0.06f) << "not on the bow";
+    EXPECT_GT(ax, sx) << "the bow points away from the enemies";
+    EXPECT_GT(std::hypot(ax - cx, ay - cy), 0.15f) << "from the archer's middle";
 }
 
 }  // namespace

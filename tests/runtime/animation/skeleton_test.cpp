@@ -180,6 +180,41 @@ TEST_F(SkeletonTest, LocalPoseCallbackOverridesTheAnimationBeforeWorldPoses) {
     ExpectAt(Hand(), 1, -2);
 }
 
+// An aiming arm on a turned, scaled body: after the local-pose callback moves the aim bone,
+// the arm's axis points at it, so the hand lies on the line from the shoulder to the aim.
+TEST(SkeletonAim, ArmTurnsTowardsItsAimBoneThroughItsParents) {
+    auto data = test::SkeletonFrom(R"({"bones": [
+        {"name": "root"}, {"name": "aim", "x": -5},
+        {"name": "body", "parent": "root", "y": 1, "rotation": 30, "scaleX": 2, "scaleY": 2},
+        {"name": "arm", "parent": "body", "x": 0.5, "rotation": 70, "aim": "aim"},
+        {"name": "hand", "parent": "arm", "x": 0.5}]})");
+    struct Case {
+        float aimX, aimY;
+    } cases[] = {{5, 1}, {-5, 1}, {0, 6}, {-3, -4}, {2.5f, 3.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "aim at " << c.aimX << ", " << c.aimY);
+        Skeleton s(data);
+        s.FindBone("aim")->x = c.aimX;
+        s.FindBone("aim")->y = c.aimY;
+        s.UpdateWorldTransform();
+        const Bone& arm = *s.FindBone("arm");
+        const Bone& hand = *s.FindBone("hand");
+        const float want = std::atan2(c.aimY - arm.worldY, c.aimX - arm.worldX) * kRad2Deg;
+        EXPECT_NEAR(std::remainder(arm.worldRotation() - want, 360.0f), 0, kTol);
+        // The body's scale of 2 doubles the hand's distance from the shoulder.
+        EXPECT_NEAR(hand.worldX, arm.worldX + std::cos(want * kDeg2Rad), kTol);
+        EXPECT_NEAR(hand.worldY, arm.worldY + std::sin(want * kDeg2Rad), kTol);
+    }
+    // An aim on the shoulder itself gives no direction: the arm keeps its own rotation.
+    Skeleton s(data);
+    const Bone& arm = *s.FindBone("arm");
+    s.SetToSetupPose();
+    s.FindBone("aim")->x = arm.worldX;
+    s.FindBone("aim")->y = arm.worldY;
+    s.UpdateWorldTransform();
+    EXPECT_NEAR(std::remainder(arm.worldRotation() - 100, 360.0f), 0, kTol);
+}
+
 TEST_F(SkeletonTest, BoneFollowerTakesTheBonePositionAndTurn) {
     go->transform().setPosition({10, 0, 0});
     go->transform().setLocalScale({-1, 1, 1});
@@ -237,6 +272,9 @@ TEST(SkeletonDataLoad, StrictValidationNamesTheProblem) {
         {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})",
          R"(bone 0: parent "b" is not declared before this bone)"},
         {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "declared twice"},
+        {R"({"bones": [{"name": "a", "aim": "b"}, {"name": "b"}]})",
+         R"(bone 0: aim "b" is not declared before this bone)"},
+        {R"({"bones": [{"name": "a", "aim": "a"}]})", R"(aim "a" is not declared before)"},
         {R"({"bones": []})", "at least one bone"},
         {R"({"bones": [{"name": "a", "angle": 3}]})", R"(unknown key "angle")"},
         {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": 1,
