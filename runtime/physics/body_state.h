@@ -3,10 +3,14 @@
 
 #include <box2d/box2d.h>
 
+#include <vector>
+
 #include "platform/physics.h"
 #include "runtime/physics/world_pose.h"
 
 namespace vd::runtime {
+
+struct ColliderState;
 
 struct BodyState {
     Rigidbody2D* rb = nullptr;  // valid while registered
@@ -20,6 +24,7 @@ struct BodyState {
     float gravityScale = 1, drag = 0, angularDrag = 0, mass = 1;
     bool freezeRotation = false;
     bool massDirty = true;
+    std::vector<ColliderState*> riders;  // colliders whose fixtures are on it
 };
 
 inline b2BodyType ToBox2D(RigidbodyType2D t) {

@@ -30,6 +30,13 @@ struct ShapeParams {
     void Read(const Collider2D& c, ShapeKind kind);
 };
 
+// One fixture child in the world's query index.
+struct FixtureProxy {
+    b2Fixture* fixture = nullptr;
+    int child = 0;
+    int32_t id = -1;
+};
+
 struct ColliderState {
     Collider2D* collider = nullptr;  // valid while registered
     uint64_t id = 0;                 // the collider's instance id: orders pairs and hits
@@ -65,6 +72,9 @@ struct ColliderState {
     // Where the world's index of colliders on no dynamic body holds it.
     int restingBucket = -1;
     int32_t restingProxy = -1, restingTriggerProxy = -1;
+    // Where the world's query index holds its fixtures.
+    int queryLayer = -1;
+    std::vector<FixtureProxy> queryProxies;
 
     bool dynamic() const;
     bool isTrigger() const { return params.isTrigger; }

@@ -156,7 +156,7 @@ void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearest
                          b2Vec2(b2_epsilon, b2_epsilon);
         box.upperBound = B2(Vec2{std::max(origin.x, end.x), std::max(origin.y, end.y)}) +
                          b2Vec2(b2_epsilon, b2_epsilon);
-        pw.world().QueryAABB(&cb, box);
+        pw.queries().Query(box, filter.mask, [&cb](b2Fixture* f) { cb.ReportFixture(f); });
         for (Hit& h : hits) h.normal = -dir;
         if (!hits.empty() && nearestOnly) {
             std::sort(hits.begin(), hits.end(), NearerHit);
@@ -174,12 +174,12 @@ void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearest
     b2AABB point;
     point.lowerBound = B2(origin) - b2Vec2(b2_epsilon, b2_epsilon);
     point.upperBound = B2(origin) + b2Vec2(b2_epsilon, b2_epsilon);
-    pw.world().QueryAABB(&inside, point);
+    pw.queries().Query(point, filter.mask, [&inside](b2Fixture* f) { inside.ReportFixture(f); });
     for (Hit& h : hits) h.normal = -dir;
 
     if (length > 0 && !(nearestOnly && !hits.empty())) {
         RayHits cb(length, filter, nearestOnly, ray);
-        pw.world().RayCast(&cb, B2(origin), B2(origin + dir * length));
+        pw.queries().RayCast(cb, B2(origin), B2(origin + dir * length), filter.mask);
         for (const Hit& h : ray) Keep(hits, h);
     }
     std::sort(hits.begin(), hits.end(), NearerHit);
@@ -281,7 +281,8 @@ std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, int layerMa
     CircleOverlap q(circle, {static_cast<unsigned>(layerMask), pw.queriesHitTriggers}, found);
     b2AABB box;
     circle.ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
-    pw.world().QueryAABB(&q, box);
+    pw.queries().Query(box, static_cast<unsigned>(layerMask),
+                       [&q](b2Fixture* f) { q.ReportFixture(f); });
     // In creation order, whatever the tree's order.
     std::sort(found.begin(), found.end(),
               [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });

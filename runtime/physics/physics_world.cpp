@@ -36,6 +36,7 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::MakeWorld() {
     world_ = std::make_unique<b2World>(B2(gravity));
     resting_.Clear();
+    queries_.Clear();
     stale_.clear();
     world_->SetContactListener(&contacts_);
     world_->SetContactFilter(&contacts_);
@@ -89,6 +90,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     if (!cs) return;
     contacts_.Forget(*cs);  // before the fixtures go, so their ends are not counted twice
     resting_.Remove(*cs);
+    if (cs->attached) std::erase(cs->attached->riders, cs);
     for (auto& waiting : deferred_) std::erase(waiting, cs);
     DestroyFixtures(*cs);
     if (cs->ownsBody && cs->body) world_->DestroyBody(cs->body);
@@ -222,6 +224,7 @@ bool PhysicsWorld::SyncBody(BodyState& bs) {
     WorldPose pose = ComputeWorldPose(bs.rb->transform());
     if (pose == bs.pose) return changed;
     bs.body->SetTransform(B2(pose.position), PlaneAngle(pose.rotation));
+    for (ColliderState* cs : bs.riders) queries_.Update(*cs);
     bs.pose = pose;
     bs.position = bs.body->GetPosition();
     bs.angle = bs.body->GetAngle();
@@ -244,6 +247,7 @@ void PhysicsWorld::DestroyFixtures(ColliderState& cs) {
     }
     if (cs.attached && !cs.fixtures.empty()) MarkMassDirty(*cs.attached);
     if (!cs.fixtures.empty()) ++cs.fixturesMade;
+    queries_.Remove(cs);
     cs.fixtures.clear();
     cs.built = false;
 }
@@ -253,7 +257,11 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
     Collider2D& c = *cs.collider;
     cs.params.Read(c, cs.kind);
     cs.pose = pose;
-    cs.attached = attach;
+    if (cs.attached != attach) {
+        if (cs.attached) std::erase(cs.attached->riders, &cs);
+        if (attach) attach->riders.push_back(&cs);
+        cs.attached = attach;
+    }
     if (attach) {
         if (cs.ownsBody && cs.body) world_->DestroyBody(cs.body);
         cs.ownsBody = false;
@@ -293,6 +301,7 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
     for (const auto& s : set.edges) add(s);
     ++cs.fixturesMade;
     cs.built = true;
+    queries_.Update(cs);
 }
 
 bool PhysicsWorld::Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch) {
@@ -328,6 +337,7 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
     if (layer != cs.layer) {
         cs.layer = layer;
         for (b2Fixture* f : cs.fixtures) f->Refilter();
+        queries_.Update(cs);
         changed = true;
     }
     const bool shapeChanged = !cs.built || !cs.params.Matches(c, cs.kind);
@@ -368,6 +378,7 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
         return true;
     }
     cs.body->SetTransform(B2(pose.position), angle);
+    queries_.Update(cs);
     cs.pose = pose;
     return true;
 }
@@ -513,6 +524,7 @@ void PhysicsWorld::WriteBack(BodyState& bs) {
     const b2Vec2 p = bs.body->GetPosition();
     const float a = bs.body->GetAngle();
     if (p == bs.position && a == bs.angle) return;
+    for (ColliderState* cs : bs.riders) queries_.Update(*cs);
     Transform& t = bs.rb->transform();
     t.setPosition({p.x, p.y, bs.pose.position.z});
     // Turn about the world z axis only, so a mirrored object stays mirrored.

@@ -13,6 +13,7 @@
 #include "runtime/physics/body_state.h"
 #include "runtime/physics/collider_state.h"
 #include "runtime/physics/contact_tracker.h"
+#include "runtime/physics/query_index.h"
 #include "runtime/physics/resting_index.h"
 
 namespace vd::runtime {
@@ -50,6 +51,8 @@ class PhysicsWorld {
     void Refilter();
 
     b2World& world() { return *world_; }
+    // The fixtures by layer, for casts and overlaps; current after SyncForQuery.
+    const QueryIndex& queries() const { return queries_; }
     static ColliderState* StateOf(const Collider2D* c) {
         return static_cast<ColliderState*>(c->shapeHandle);
     }
@@ -126,6 +129,7 @@ class PhysicsWorld {
     std::unordered_map<const GameObject*, std::vector<ColliderState*>> collidersOn_;
     std::vector<const GameObject*> walk_;  // reused by the walks over moved objects
     RestingIndex resting_;
+    QueryIndex queries_;
     std::vector<ColliderState*> stale_;  // reused by each search
     uint64_t matrixSeen_ = 0;
     uint64_t bodyEpoch_ = 1;  // bumped when a rigid body comes or goes

@@ -155,5 +155,68 @@ TEST_F(PhysicsCastTest, CastSeesWhatMovedEarlierInTheFrameThoughCastsBetweenLook
     }
 }
 
+TEST_F(PhysicsCastTest, CastsFindACrateWhereverItWasMovedOrRemade) {
+    // A crate at x = 10 above the ground is moved or changed; casts down at its new place meet
+    // it there, and nothing of it is left at the old one.
+    constexpr int kCrate = 3;
+    struct Case {
+        const char* name;
+        RigidbodyType2D body;  // Static: no body at all
+        void (*change)(BoxCollider2D* crate);
+        float newX;
+        int frames;
+        float top;  // y of its top face afterwards
+    } cases[] = {
+        {"falls onto the ground", RigidbodyType2D::Dynamic, [](BoxCollider2D*) {}, 10, 90, 1},
+        {"carried by a kinematic velocity", RigidbodyType2D::Kinematic,
+         [](BoxCollider2D* c) {
+             c->GetComponent<Rigidbody2D>()->setVelocity({-6, 0});
+         },
+         4, 60, 3.5f},
+        {"its body's object moved", RigidbodyType2D::Kinematic,
+         [](BoxCollider2D* c) {
+             c->transform().setPosition({14, 3, 0});
+         },
+         14, 0, 3.5f},
+        {"moved by its transform", RigidbodyType2D::Static,
+         [](BoxCollider2D* c) {
+             c->transform().setPosition({14, 3, 0});
+         },
+         14, 0, 3.5f},
+        {"made taller", RigidbodyType2D::Static,
+         [](BoxCollider2D* c) {
+             c->size = {1, 3};
+         },
+         10, 1, 4.5f},
+        {"its body removed", RigidbodyType2D::Kinematic,
+         [](BoxCollider2D* c) {
+             Destroy(c->GetComponent<Rigidbody2D>());
+             c->transform().setPosition({14, 3, 0});
+         },
+         14, 1, 3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        BoxCollider2D* crate = Box("crate", {10, 3}, {1, 1}, kCrate);
+        if (c.body != RigidbodyType2D::Static)
+            Body(crate, c.body, c.body == RigidbodyType2D::Dynamic);
+        Frames(1);
+        ASSERT_TRUE(Physics2D::Raycast({10, 8}, Vec2::down(), kInf, 1 << kCrate));
+        c.change(crate);
+        Frames(c.frames);
+        const float x = crate->transform().position().x;
+        EXPECT_NEAR(x, c.newX, 0.25f);
+        RaycastHit2D hit = Physics2D::Raycast({x, 8}, Vec2::down(), kInf, 1 << kCrate);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit.point.y, c.top, 0.05f);
+        EXPECT_NEAR(Physics2D::Linecast({x, 8}, {x, -0.5f}, 1 << kCrate).point.y, c.top, 0.05f);
+        if (std::abs(x - 10) > 1) {
+            EXPECT_FALSE(Physics2D::Raycast({10, 8}, Vec2::down(), kInf, 1 << kCrate));
+        }
+        EXPECT_EQ(Physics2D::OverlapCircleAll({x, c.top - 0.2f}, 0.1f, 1 << kCrate).size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace vd::test

@@ -156,6 +156,8 @@ TEST_F(PhysicsContactTest, RestingTriggerHearsWhatChangesOnTheOtherSideOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runtime::Engine::Get().Reset();
+        // The game's own layer table keeps effects off enemies; here they meet.
+        Physics2D::IgnoreLayerCollision(kEnemy, kEffect, false);
         ContactLog* log = Log(Box("area", {0, 0}, {2, 2}, kEnemy, true));
         BoxCollider2D* other = Other(c.mover, {0.2f, 0}, "other", kEffect);
         Frames(30);

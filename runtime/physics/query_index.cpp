@@ -1,0 +1,106 @@
+#include "runtime/physics/query_index.h"
+
+namespace vd::runtime {
+
+namespace {
+
+class RayCallback {
+  public:
+    RayCallback(const b2DynamicTree& tree, b2RayCastCallback& callback, float& maxFraction,
+                bool& ended)
+        : tree_(tree), callback_(callback), maxFraction_(maxFraction), ended_(ended) {}
+
+    // As b2World::RayCast tests and reports each fixture.
+    float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+        const auto* p = static_cast<const FixtureProxy*>(tree_.GetUserData(proxy));
+        b2RayCastOutput output;
+        if (!p->fixture->RayCast(&output, input, p->child)) return input.maxFraction;
+        const float fraction = output.fraction;
+        const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        const float answer = callback_.ReportFixture(p->fixture, point, output.normal, fraction);
+        if (answer == 0.0f) ended_ = true;
+        if (answer > 0.0f) maxFraction_ = answer;
+        return answer;
+    }
+
+  private:
+    const b2DynamicTree& tree_;
+    b2RayCastCallback& callback_;
+    float& maxFraction_;
+    bool& ended_;
+};
+
+}  // namespace
+
+void QueryIndex::Clear() {
+    trees_ = std::make_unique<Trees>();
+    counts_.fill(0);
+    filled_ = 0;
+}
+
+void QueryIndex::Remove(ColliderState& cs) {
+    if (cs.queryLayer < 0) return;
+    b2DynamicTree& tree = (*trees_)[cs.queryLayer];
+    for (const FixtureProxy& p : cs.queryProxies) tree.DestroyProxy(p.id);
+    counts_[cs.queryLayer] -= static_cast<int>(cs.queryProxies.size());
+    if (counts_[cs.queryLayer] == 0) filled_ &= ~(1u << cs.queryLayer);
+    cs.queryProxies.clear();
+    cs.queryLayer = -1;
+}
+
+void QueryIndex::Update(ColliderState& cs) {
+    // Casts never meet a collider on a layer outside the 32.
+    const bool filed = cs.built && cs.layer >= 0 && cs.layer < 32;
+    size_t children = 0;
+    if (filed)
+        for (b2Fixture* f : cs.fixtures)
+            children += static_cast<size_t>(f->GetShape()->GetChildCount());
+    if (!filed || cs.queryLayer != cs.layer || cs.queryProxies.size() != children) Remove(cs);
+    if (!filed || children == 0) return;
+    b2DynamicTree& tree = (*trees_)[cs.layer];
+    if (cs.queryLayer == cs.layer) {
+        size_t i = 0;
+        for (b2Fixture* f : cs.fixtures) {
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child, ++i) {
+                FixtureProxy& p = cs.queryProxies[i];
+                p.fixture = f;
+                p.child = child;
+                tree.MoveProxy(p.id, f->GetAABB(child), b2Vec2_zero);
+            }
+        }
+        return;
+    }
+    // Made all at once and never resized while filed: the tree holds pointers into it.
+    cs.queryProxies.resize(children);
+    size_t i = 0;
+    for (b2Fixture* f : cs.fixtures) {
+        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child, ++i) {
+            FixtureProxy& p = cs.queryProxies[i];
+            p.fixture = f;
+            p.child = child;
+            p.id = tree.CreateProxy(f->GetAABB(child), &p);
+        }
+    }
+    cs.queryLayer = cs.layer;
+    counts_[cs.layer] += static_cast<int>(children);
+    filled_ |= 1u << cs.layer;
+}
+
+void QueryIndex::RayCast(b2RayCastCallback& callback, b2Vec2 from, b2Vec2 to,
+                         unsigned layerMask) const {
+    float maxFraction = 1.0f;
+    bool ended = false;
+    const uint32_t layers = filled_ & layerMask;
+    for (int layer = 0; layer < 32 && !ended; ++layer) {
+        if (!((layers >> layer) & 1u)) continue;
+        const b2DynamicTree& tree = (*trees_)[layer];
+        b2RayCastInput input;
+        input.p1 = from;
+        input.p2 = to;
+        input.maxFraction = maxFraction;
+        RayCallback cb(tree, callback, maxFraction, ended);
+        tree.RayCast(&cb, input);
+    }
+}
+
+}  // namespace vd::runtime

@@ -1,0 +1,58 @@
+// Every fixture of the world boxed by its collider's layer, so that a cast or overlap visits
+// only the layers of its mask instead of Box2D's one tree of everything (runtime-internal).
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "runtime/physics/collider_state.h"
+
+namespace vd::runtime {
+
+class QueryIndex {
+  public:
+    QueryIndex() { Clear(); }
+
+    // Files the collider's fixtures by their boxes in Box2D and its layer now; again after
+    // they moved.
+    void Update(ColliderState& cs);
+    void Remove(ColliderState& cs);
+    void Clear();
+
+    // Calls report(fixture) for each fixture child whose box meets `box`, on the layers of
+    // the mask, as Box2D's own query reports them.
+    template <class Report>
+    void Query(const b2AABB& box, unsigned layerMask, Report&& report) const {
+        const uint32_t layers = filled_ & layerMask;
+        for (int layer = 0; layer < 32; ++layer) {
+            if (!((layers >> layer) & 1u)) continue;
+            const b2DynamicTree& tree = (*trees_)[layer];
+            BoxCallback<Report> cb{tree, report};
+            tree.Query(&cb, box);
+        }
+    }
+    // Box2D's ray cast over the layers of the mask: the callback's answer clips the ray for
+    // the layers after too, and 0 ends the cast.
+    void RayCast(b2RayCastCallback& callback, b2Vec2 from, b2Vec2 to, unsigned layerMask) const;
+
+  private:
+    template <class Report>
+    struct BoxCallback {
+        const b2DynamicTree& tree;
+        Report& report;
+        bool QueryCallback(int32 proxy) {
+            report(static_cast<const FixtureProxy*>(tree.GetUserData(proxy))->fixture);
+            return true;
+        }
+    };
+    using Trees = std::array<b2DynamicTree, 32>;
+
+    std::unique_ptr<Trees> trees_;
+    std::array<int, 32> counts_{};
+    uint32_t filled_ = 0;  // bit per layer with any fixture
+};
+
+}  // namespace vd::runtime
