@@ -10,8 +10,12 @@
 #include "core/the_fortrest.h"
 #include "enemies/character_body_part.h"
 #include "enemies/enemy_call_minion.h"
+#include "enemies/enemy_look.h"
 #include "enemies/smart_enemy_grounded.h"
+#include "platform/animator.h"
+#include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/skeleton.h"
 #include "platform/store.h"
 #include "runtime/data/assets.h"
 #include "runtime/data/data_source.h"
@@ -99,6 +103,38 @@ TEST_P(EnemyTemplatesTest, WalksToTheFortressAttacksItAndDies) {
     EXPECT_TRUE(enemy->isDead);
     Seconds(4);
     EXPECT_FALSE(go->activeInHierarchy()) << "gone after its death";
+}
+
+// The runtime passes over a clip or bone it cannot find; here such a slip in the data fails.
+TEST_P(EnemyTemplatesTest, EveryStateAndPartFindsItsClipAndBoneInTheSkeleton) {
+    std::string error;
+    GameObject* original = runtime::Assets::Template(GetParam(), error);
+    ASSERT_NE(original, nullptr) << error;
+    auto* skeleton = original->GetComponent<SkeletonAnimation>();
+    auto* animator = original->GetComponent<Animator>();
+    ASSERT_TRUE(skeleton && skeleton->skeletonDataAsset);
+    ASSERT_TRUE(animator && animator->runtimeAnimatorController);
+    const SkeletonData& data = *skeleton->skeletonDataAsset;
+    for (const auto& state : animator->runtimeAnimatorController->states) {
+        EXPECT_NE(data.FindAnimation(state.clip), nullptr) << "state " << state.name;
+        if (const auto* clip = data.FindAnimation(state.clip); clip && !state.loop) {
+            EXPECT_LE(clip->duration, state.length + 1e-4f) << state.name << " outlasts its state";
+        }
+    }
+    for (const char* pose : {EnemyLook::kPoisonPose, EnemyLook::kFreezePose, EnemyLook::kBurnPose,
+                             EnemyLook::kShockPose, EnemyLook::kSecondDeath})
+        EXPECT_NE(data.FindAnimation(pose), nullptr) << pose;
+    int parts = 0;
+    for (BoneFollower* f : original->GetComponentsInChildren<BoneFollower>(true)) {
+        SkeletonAnimation* followed = f->skeletonAnimation.get();
+        ASSERT_NE(followed, nullptr) << f->gameObject()->name();
+        EXPECT_GE(followed->skeletonDataAsset->FindBone(f->boneName), 0)
+            << f->gameObject()->name() << " follows a missing bone " << f->boneName;
+        const auto* sprite = f->gameObject()->GetComponent<SpriteRenderer>();
+        EXPECT_TRUE(sprite && sprite->sprite) << f->gameObject()->name() << " has no picture";
+        parts += followed == skeleton;
+    }
+    EXPECT_GE(parts, 6) << "arms, legs, body and head";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EnemyTemplatesTest, ::testing::ValuesIn(ShippedEnemies()),
