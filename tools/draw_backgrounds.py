@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the battle backdrops of the seven worlds as SVG into data/sprites/: per world a sky,
 a band of clouds that drifts, three hill layers (far, mid, near; each paler than the one in
-front) and the ground the enemies walk on.
+front) and the ground the enemies walk on; and each world's page picture for the world map.
 
 Run from anywhere: python3 tools/draw_backgrounds.py. Colours are the background set of
 docs/art.md, tinted per world; sizes are SVG pixels at 100 per world unit.
@@ -48,8 +48,33 @@ def svg(width, height, body, defs=""):
                 width, height, width, height, defs, body))
 
 
+# Every layer drawn, by name, for the map's pictures of the worlds.
+DRAWN = {}
+
+
 def write(name, width, height, body, defs=""):
+    DRAWN[name] = (body, defs.replace('id="g"', 'id="g_%s"' % name).replace(
+        "url(#g)", "url(#g_%s)" % name), body.replace("url(#g)", "url(#g_%s)" % name))
     (SPRITES / (name + ".svg")).write_text(svg(width, height, body, defs), encoding="utf-8")
+
+
+# Tops of the layers in the battle's view (1800 x 1000 pixels, y = 5 at the top).
+VIEW_TOPS = [("sky", 0), ("clouds", 70), ("far", 400), ("mid", 500), ("near", 580),
+             ("ground", 788)]
+
+
+def map_page(i):
+    """The world's page on the map: its battle view at half size in a rounded gold frame."""
+    defs, body = [], []
+    for layer, top in VIEW_TOPS:
+        _, layer_defs, layer_body = DRAWN["%s_%d" % (layer, i)]
+        defs.append(layer_defs)
+        body.append('<g transform="translate(0 %d)">%s</g>' % (top, layer_body))
+    clip = '<clipPath id="frame"><rect width="1800" height="1000" rx="48"/></clipPath>'
+    inner = ('<g transform="scale(0.5)"><g clip-path="url(#frame)">%s</g>'
+             '<rect x="6" y="6" width="1788" height="988" rx="44" fill="none" '
+             'stroke="#B9801C" stroke-width="12"/></g>' % "\n".join(body))
+    write("map_world_%d" % i, 900, 500, inner, clip + "".join(defs))
 
 
 def ridge(height, base, amplitude, waves, phase, step=20):
@@ -234,6 +259,7 @@ def main():
         clouds(i, w)
         hills(i, w)
         ground(i, w)
+        map_page(i)
 
 
 if __name__ == "__main__":

@@ -152,8 +152,11 @@ def level_button(world, level, index):
 
 def world_page(world):
     first = (world - 1) * LEVELS_PER_WORLD + 1
+    # The world's picture (tools/draw_backgrounds.py) behind its title and level buttons.
+    picture = ui("Picture", rect((0, 40), (1620, 900)),
+                 image([1, 1, 1, 1], "map_world_%d" % world, raycast=False))
     return ui("World%d" % world, rect(((world - 1) * PAGE_STEP, 0), (1920, 1080)), children=[
-        ui("Title", rect((0, 380), (900, 120)), text("World %d" % world, 72))] + [
+        picture, ui("Title", rect((0, 380), (900, 120)), text("World %d" % world, 72))] + [
         level_button(world, first + i, i) for i in range(LEVELS_PER_WORLD)])
 
 
