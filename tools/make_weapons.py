@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the player's weapons: the arrow, cannon ball and potion shot templates, the archer's
-skeleton and animator, and in the battle scene (battle.json) the backdrop, the ground, the
+skeleton and animator, the cannons' animator, and in the battle scene (battle.json) the backdrop, the ground, the
 fortress, the archer command with its five archer slots, five cannon slots, four special
 weapons, the big ball, the fire area, the booster effects, the booster buttons, the battle-item
 panel and level 4's booster tutorial.
@@ -137,6 +137,21 @@ ARCHER_ANIMATOR = {
 }
 
 
+# What Player_Cannon asks of its animator: "fire" at each shot, "idle" once reloaded. The
+# Fire state kicks the barrel back.
+CANNON_ANIMATOR = {
+    "parameters": [{"name": "fire", "type": "trigger"}, {"name": "idle", "type": "trigger"}],
+    "states": [
+        {"name": "Idle", "length": 1, "loop": True},
+        {"name": "Fire", "length": 0.3, "events": [{"time": 0, "op": "Kick"}],
+         "transitions": [{"to": "Idle", "exitTime": 1}]},
+    ],
+    "anyState": [{"to": "Fire", "canTransitionToSelf": True,
+                  "conditions": [{"param": "fire", "mode": "trigger"}]}],
+    "defaultState": "Idle",
+}
+
+
 def bone_part(name, picture, order, path, bone):
     part = art(name, picture, order)
     part["components"].append({"type": "BoneFollower", "fields": {
@@ -179,7 +194,11 @@ def cannon(prefix, i, x, y, projectile, damage, active=True):
              "arrow": {"template": projectile}, "shootRate": 1.5, "soundShoot": ["cannon_shoot"],
              "soundShootVolume": 0.3, "cannonBody": path + "/Barrel",
              "firePoint": path + "/Barrel/FirePoint", "headPos": path + "/Barrel/FirePoint",
-             "weaponEffect": {"normalDamageMin": damage[0], "normalDamageMax": damage[1]}}}],
+             "anim": path,
+             "weaponEffect": {"normalDamageMin": damage[0], "normalDamageMax": damage[1]}}},
+             {"type": "Animator", "fields": {"runtimeAnimatorController": "cannon"}},
+             {"type": "CannonRecoil", "fields": {
+                 "body": path + "/Barrel/BarrelSprite", "distance": 0.05 if special else 0.08}}],
          "children": [base, {"name": "Barrel", "children": [
              barrel, {"name": "FirePoint", "transform": {"position": [0.45, 0]}}]}]}
     if not active:
@@ -508,6 +527,8 @@ def write_battle():
 def main():
     (DATA / "skeletons" / "archer.json").write_text(dump(ARCHER_SKELETON) + "\n", encoding="utf-8")
     (DATA / "animators" / "archer.json").write_text(dump(ARCHER_ANIMATOR) + "\n",
+                                                    encoding="utf-8")
+    (DATA / "animators" / "cannon.json").write_text(dump(CANNON_ANIMATOR) + "\n",
                                                     encoding="utf-8")
     for name, t in TEMPLATES.items():
         (DATA / "templates" / (name + ".json")).write_text(dump(t) + "\n", encoding="utf-8")
