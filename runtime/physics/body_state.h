@@ -24,6 +24,7 @@ struct BodyState {
     float gravityScale = 1, drag = 0, angularDrag = 0, mass = 1;
     bool freezeRotation = false;
     bool massDirty = true;
+    bool moved = true;  // its object or a parent moved since its pose was last compared
     std::vector<ColliderState*> riders;  // colliders whose fixtures are on it
 };
 

@@ -158,8 +158,10 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     if (it != bodyOf_.end() && it->second == bs) {
         bodyOf_.erase(it);
         for (auto& other : bodies_)
-            if (other.get() != bs && other->rb->gameObject() == rb->gameObject())
+            if (other.get() != bs && other->rb->gameObject() == rb->gameObject()) {
                 bodyOf_.try_emplace(rb->gameObject(), other.get());
+                other->moved = true;  // its object's moves were marked on the one that left
+            }
     }
     std::erase(massDirty_, bs);
     std::erase_if(bodies_, [bs](const auto& p) { return p.get() == bs; });
@@ -221,6 +223,9 @@ void PhysicsWorld::UpdateMass(BodyState& bs) {
 bool PhysicsWorld::SyncBody(BodyState& bs) {
     const bool changed = ApplyFields(bs);
     changedSinceStep_ |= changed;
+    // Nothing above it moved: its transform is where the body was last put or left.
+    if (!bs.moved && bodyOf_.size() == bodies_.size()) return changed;
+    bs.moved = false;
     WorldPose pose = ComputeWorldPose(bs.rb->transform());
     if (pose == bs.pose) return changed;
     bs.body->SetTransform(B2(pose.position), PlaneAngle(pose.rotation));
@@ -412,6 +417,7 @@ void PhysicsWorld::ForEachMoved(Visit&& visit) {
 
 void PhysicsWorld::MarkMoved() {
     ForEachMoved([this](const GameObject* o) {
+        if (auto b = bodyOf_.find(o); b != bodyOf_.end()) b->second->moved = true;
         if (auto it = collidersOn_.find(o); it != collidersOn_.end())
             for (ColliderState* cs : it->second) checks_[cs->check].dirty = true;
     });
@@ -431,6 +437,7 @@ void PhysicsWorld::SyncMoved(unsigned layerMask) {
     bool anyBody = false;
     ForEachMoved([this, &anyBody, layerMask](const GameObject* o) {
         if (auto b = bodyOf_.find(o); b != bodyOf_.end()) {
+            b->second->moved = true;
             SyncBody(*b->second);
             anyBody = true;
         }

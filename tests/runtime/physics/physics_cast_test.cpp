@@ -178,6 +178,14 @@ TEST_F(PhysicsCastTest, CastsFindACrateWhereverItWasMovedOrRemade) {
              c->transform().setPosition({14, 3, 0});
          },
          14, 0, 3.5f},
+        {"its body's parent moved, a frame before", RigidbodyType2D::Kinematic,
+         [](BoxCollider2D* c) {
+             GameObject* cart = Object("cart", {10, 0});
+             c->transform().SetParent(&cart->transform(), true);
+             Frames(1);
+             cart->transform().setPosition({4, 0, 0});
+         },
+         4, 1, 3.5f},
         {"moved by its transform", RigidbodyType2D::Static,
          [](BoxCollider2D* c) {
              c->transform().setPosition({14, 3, 0});
@@ -210,6 +218,9 @@ TEST_F(PhysicsCastTest, CastsFindACrateWhereverItWasMovedOrRemade) {
         RaycastHit2D hit = Physics2D::Raycast({x, 8}, Vec2::down(), kInf, 1 << kCrate);
         ASSERT_TRUE(hit);
         EXPECT_NEAR(hit.point.y, c.top, 0.05f);
+        if (auto* rb = crate->GetComponent<Rigidbody2D>()) {
+            EXPECT_NEAR(rb->position().x, x, 1e-4f) << "the body goes where its object is";
+        }
         EXPECT_NEAR(Physics2D::Linecast({x, 8}, {x, -0.5f}, 1 << kCrate).point.y, c.top, 0.05f);
         if (std::abs(x - 10) > 1) {
             EXPECT_FALSE(Physics2D::Raycast({10, 8}, Vec2::down(), kInf, 1 << kCrate));
