@@ -23,9 +23,7 @@ INTRODUCED = [("[Enemy] E1", 1), ("[Enemy] E2", 3), ("[Enemy] E3", 6), ("[Enemy]
 # 39, 43 to 46, 48, 49, 68, 69). Bosses grow stronger with their number, so each level gets
 # the boss its place in the campaign can take.
 BOSSES = {10: 1, 20: 2, 27: 3, 28: 3, 30: 4, 39: 5, 40: 5, 43: 6, 44: 6, 45: 7, 46: 7,
-          48: 8, 49: 8, 50: 9, 60: 10, 68: 10, 69: 11, 70: 11}
-# From this level on a boss comes with a second one of the boss before it.
-BOSS_PAIR_FROM = 60
+          48: 8, 49: 8, 50: 9, 60: 9, 68: 10, 69: 11, 70: 11}
 
 # Waves grow by one every WAVE_STEP levels, groups by one enemy every GROUP_STEP levels.
 WAVE_STEP = 10
@@ -41,6 +39,12 @@ HEAVY_FROM = 11
 HEAVY_FIRST = 2
 HEAVY_STEP = 3.5
 HEAVY_RATE = 0.0
+# Levels whose waves close with a second group of sturdy kinds, LATE_GROUP of them LATE_RATE
+# seconds apart, one wave in LATE_EVERY: the last world's hard fights.
+LATE_FROM = 61
+LATE_GROUP = 4
+LATE_EVERY = 2
+LATE_RATE = 0.3
 # More than this many in one tight group overrun the wall whatever the player owns.
 HEAVY_MAX = 16
 # Seconds between two enemies of a group: 1 on level 1, shrinking to RATE_LAST on level 70.
@@ -48,6 +52,10 @@ RATE_LAST = 0.1
 # Seconds before each wave, and before a boss.
 WAVE_WAIT = 3.0
 BOSS_WAIT = 2.0
+# Up to this level a boss leads the last wave, BOSS_LEAD seconds ahead of it; later bosses
+# close their level (behind the last world's crowds a leading boss overruns any wall).
+BOSS_LEADS_UNTIL = 49
+BOSS_LEAD = 10.0
 
 
 def template(name):
@@ -103,16 +111,25 @@ def level_waves(level):
             entry = spawn(heavy[(level + w) % len(heavy)], count, level, 1.0)
             entry["rate"] = HEAVY_RATE
             spawns.append(entry)
+            if level >= LATE_FROM and w % LATE_EVERY == LATE_EVERY - 1:
+                entry = spawn(heavy[(level + w + 1) % len(heavy)], LATE_GROUP, level, 0.5)
+                entry["rate"] = LATE_RATE
+                spawns.append(entry)
         wave = {"enemySpawns": spawns}
         if w > 0 and WAVE_WAIT != 3.0:
             wave["wait"] = WAVE_WAIT
         waves.append(wave)
     if level in BOSSES:
-        bosses = waves[-1]["enemySpawns"]
+        # The boss leads the last wave: while the archers are busy with it, the wave behind
+        # it reaches the wall.
         number = BOSSES[level]
-        if level >= BOSS_PAIR_FROM and number > 1:
-            bosses.append(spawn("[BOSS] BOSS %d" % (number - 1), 1, level, BOSS_WAIT))
-        bosses.append(spawn("[BOSS] BOSS %d" % number, 1, level, BOSS_WAIT))
+        bosses = [spawn("[BOSS] BOSS %d" % number, 1, level, BOSS_WAIT)]
+        last = waves[-1]["enemySpawns"]
+        if level <= BOSS_LEADS_UNTIL:
+            last[0]["wait"] = BOSS_LEAD
+            last[:0] = bosses
+        else:
+            last.extend(bosses)
     return waves
 
 
