@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the player's side as SVG into data/sprites/: the fortress wall in three damage states
-and its keep, the archers' body parts, cannons, special weapons, arrows, potion arrows, balls
-and flames. Colours come from the palette of docs/art.md.
+and its keep, the archers' body parts, cannons, special weapons, arrows, potion arrows, balls,
+flames and the shield booster's dome. Colours come from the palette of docs/art.md.
 
 Run from anywhere: python3 tools/draw_fortress.py. Sizes are SVG pixels at 100 per world unit;
 a sprite whose pivot is not its centre gets a JSON file beside it.
@@ -349,6 +349,17 @@ def flames():
     write("flames", 240, 160, "\n".join(out))
 
 
+def shield():
+    # The shield booster: a dome of light over the wall and its archers, 2.6 x 4.4.
+    out = [path("M10 440 V130 A120 120 0 0 1 250 130 V440 Z", fill=FROST, opacity=0.28),
+           path("M10 440 V130 A120 120 0 0 1 250 130 V440", stroke=FROST, width=8,
+                opacity=0.9),
+           path("M40 420 V140 A90 90 0 0 1 110 52", stroke=PAPER, width=6, opacity=0.6),
+           path("M10 440 V130 A120 120 0 0 1 250 130 V440", stroke=ROYAL, width=2,
+                opacity=0.8)]
+    write("shield_dome", 260, 440, "\n".join(out))
+
+
 def main():
     for state in range(3):
         fortress_wall(state)
@@ -357,6 +368,7 @@ def main():
     cannons()
     shots()
     flames()
+    shield()
 
 
 if __name__ == "__main__":

@@ -358,10 +358,11 @@ def booster_canvas():
             item_panel(), booster_tutorial()]}
 
 
-def effect(name, color, scale, position, seconds):
+def effect(name, color, scale, position, seconds, picture=None):
+    look = art("Sprite", picture, SHOT_ORDER) if picture else sprite(color, scale)
     return {"name": name, "active": False, "transform": {"position": list(position)},
             "components": [{"type": "SkeletonEffect", "fields": {"disableTime": seconds}}],
-            "children": [sprite(color, scale)]}
+            "children": [look]}
 
 
 def manager():
@@ -475,7 +476,8 @@ def objects():
                                                  "soundHit": ["fire_burn"], "soundHitVol": 0.3}}],
          "children": [art("Sprite", "flames", FLAME_ORDER)]},
         {"name": "BoosterEffects", "children": [
-            effect("ShieldEffect", (0.3, 0.6, 1, 0.35), (2.6, 3.6), (-7, -1.5), 2.22),
+            effect("ShieldEffect", (0.3, 0.6, 1, 0.35), (2.6, 3.6), (-7, -0.8), 2.22,
+                   "shield_dome"),
             effect("SlowEffect", (0.3, 0.9, 0.4, 0.25), (16, 6), (1, -1), 3.5),
             effect("DamageEffect", (1, 0.3, 0.3, 0.25), (16, 6), (1, -1), 1.0)]},
         booster_canvas(),
