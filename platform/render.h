@@ -55,6 +55,9 @@ struct Sprite {
     // Image file name (.svg or .png) under data/sprites, or empty for a vector sprite.
     std::string image;
     std::vector<SpriteShape> shapes;
+    // Image pixels on each side that a sliced UI image keeps unstretched (rounded corners,
+    // rims); 0 stretches the whole picture.
+    float border = 0;
 
     static void Declare(TypeBuilder<Sprite>& b);
 };

@@ -121,6 +121,15 @@ class Text : public Graphic {
     Text() { raycastTarget = false; }
 };
 
+// A dark edge drawn around the texts of its object, so they read on any background.
+class Outline : public Behaviour {
+    VD_COMPONENT(Outline)
+  public:
+    Color effectColor{0, 0, 0, 1};
+    // Width of the edge in canvas units.
+    float effectDistance = 2;
+};
+
 // One click binding from data: an operation of a component, with an optional argument.
 struct ClickBinding {
     Ref<GameObject> target;
@@ -154,6 +163,9 @@ class Slider : public Behaviour {
     float maxValue = 1;
     bool wholeNumbers = false;
     bool interactable = true;
+    // A child drawn cut to the value's share of its width (the gauge's fill); empty draws a
+    // plain fill.
+    Ref<RectTransform> fillRect;
 
     // The set value kept inside the current range (and rounded with wholeNumbers).
     float value() const;

@@ -5,7 +5,8 @@ data/scenes/. The tutorial is the battle scene (battle.json) with the hint overl
 Run from anywhere: python3 tools/make_meta_scenes.py; with --check it only reports, and
 fails on, a scene file that differs from what it would write (say, after battle.json changed).
 The home scene's world map holds 70 level buttons on seven world pages of ten levels,
-plus a coming-soon page; the layout is plain rectangles on a 1920 x 1080 canvas.
+plus a coming-soon page, on a 1920 x 1080 canvas. The interface art (ui_* sprites) is
+written by tools/make_ui_art.py.
 """
 
 import json
@@ -40,17 +41,52 @@ def ui(name, *components, children=None, active=True):
     return o
 
 
-def image(color, sprite=None, raycast=True):
+def image(color, sprite=None, raycast=True, sliced=False, aspect=False):
     f = {"color": color}
     if sprite:
         f["sprite"] = sprite
+    if sliced:
+        f["type"] = "Sliced"
+    if aspect:
+        f["preserveAspect"] = True
     if not raycast:
         f["raycastTarget"] = False
     return {"type": "Image", "fields": f}
 
 
-def text(t, size=40):
-    return {"type": "Text", "fields": {"text": t, "fontSize": size}}
+WHITE = [1, 1, 1, 1]
+PAPER = [1, 0.973, 0.906, 1]
+GOLD = [0.949, 0.757, 0.306, 1]
+INK = [0.118, 0.106, 0.141, 1]
+
+
+def text(t, size=40, color=None, bold=False):
+    f = {"text": t, "fontSize": size}
+    if color:
+        f["color"] = color
+    if bold:
+        f["font"] = "DejaVuSans-Bold"
+    return {"type": "Text", "fields": f}
+
+
+def outline(width=2):
+    return {"type": "Outline", "fields": {"effectColor": INK, "effectDistance": width}}
+
+
+def label(name, pos, size, t, font_size, color=PAPER, align=None):
+    """A bold text with an ink edge: reads on any background."""
+    txt = text(t, font_size, color, True)
+    if align:
+        txt["fields"]["alignment"] = align
+    return ui(name, rect(pos, size), txt, outline(max(2, font_size // 18)))
+
+
+def icon(sprite, pos=(0, 0), size=(90, 90), name="Icon"):
+    return ui(name, rect(pos, size), image(WHITE, sprite, False, aspect=True))
+
+
+def panel_image():
+    return image(WHITE, "ui_panel", sliced=True)
 
 
 def bind(target, component, op, arg=None):
@@ -60,12 +96,24 @@ def bind(target, component, op, arg=None):
     return b
 
 
-def button(name, pos, size, label, bindings, color=(0.25, 0.45, 0.8, 1), extra=(),
-           label_size=40, active=True, children=()):
-    return ui(name, rect(pos, size), image(list(color)),
+def button(name, pos, size, caption, bindings, style="royal", extra=(), label_size=40,
+           active=True, children=(), glyph=None, beside=False):
+    """A pressable button (rounded, light rim, drop shadow); `glyph` draws an icon in place
+    of the caption, or beside it when there is one (or `beside`: a caption set later)."""
+    inner = []
+    label_pos, label_size_box = (0, 4), (size[0] - 20, size[1])
+    if glyph:
+        side = min(size[1] - 36, 110)
+        if caption or beside:
+            inner.append(icon(glyph, (-size[0] / 2 + side / 2 + 26, 4), (side, side)))
+            label_pos = (side / 2 + 10, 4)
+            label_size_box = (size[0] - side - 40, size[1])
+        else:
+            inner.append(icon(glyph, (0, 4), (side, side)))
+    children_ = inner + [label("Label", label_pos, label_size_box, caption, label_size)]
+    return ui(name, rect(pos, size), image(WHITE, "ui_button_" + style, sliced=True),
               {"type": "Button", "fields": {"onClick": bindings}}, *extra,
-              children=[ui("Label", rect((0, 0), size), text(label, label_size))] + list(children),
-              active=active)
+              children=children_ + list(children), active=active)
 
 
 HOME = "Canvas"
@@ -102,27 +150,39 @@ def black_screen():
 
 def main_buttons():
     b1 = ui("Buttons1", rect((0, 0), (1920, 1080)), children=[
-        button("ButtonPlay", (0, 40), (420, 140), "Play", [home("ChoiceGameMode")], label_size=56),
-        button("ButtonShop", (0, -130), (420, 120), "Shop", [home("OpenShop", True)]),
-        button("ButtonTutorial", (0, -280), (420, 110), "Tutorial", [home("Tutorial")]),
+        button("ButtonPlay", (0, 20), (440, 150), "Play", [home("ChoiceGameMode")], "gold",
+               label_size=64, glyph="ui_resume"),
+        button("ButtonShop", (0, -150), (400, 120), "Shop", [home("OpenShop", True)],
+               glyph="ui_coin"),
+        button("ButtonTutorial", (0, -295), (400, 110), "Tutorial", [home("Tutorial")],
+               glyph="ui_bow"),
     ])
     b2 = ui("Buttons2", rect((0, 0), (1920, 1080)), children=[
-        button("ButtonSound", (-840, -440), (120, 120), "", [home("TurnSound")],
-               color=(1, 1, 1, 1)),
-        button("ButtonMusic", (-690, -440), (120, 120), "", [home("TurnMusic")],
-               color=(1, 1, 1, 1)),
-        button("ButtonFacebook", (690, -440), (120, 120), "f", [home("Facebook")]),
-        button("ButtonTwitter", (840, -440), (120, 120), "t", [home("Twitter")]),
-        button("ButtonMore", (840, 440), (200, 110), "More", [home("OpenQUORVDialog")]),
+        toggle("ButtonSound", (-840, -440), "sound_on", "TurnSound"),
+        toggle("ButtonMusic", (-700, -440), "music_on", "TurnMusic"),
+        button("ButtonFacebook", (700, -440), (120, 120), "f", [home("Facebook")], label_size=56),
+        button("ButtonTwitter", (840, -440), (120, 120), "t", [home("Twitter")], label_size=56),
+        button("ButtonMore", (-840, 440), (120, 120), "", [home("OpenQUORVDialog")],
+               glyph="ui_more"),
     ])
     b3 = ui("Buttons3", rect((0, 0), (1920, 1080)), active=False, children=[
-        button("Button100Idle", (0, 160), (460, 120), "100% idle", [home("GameMode100Idle", True)]),
-        button("Button50Idle", (0, 10), (460, 120), "50% idle", [home("GameMode50Idle", True)]),
-        button("Button25Idle", (0, -140), (460, 120), "25% idle", [home("GameMode0Idle", True)]),
-        button("ButtonBack", (0, -300), (300, 100), "Back", [home("CloseMap")]),
+        ui("Frame", rect((0, -50), (620, 620)), image(WHITE, "ui_panel", False, sliced=True)),
+        label("Heading", (0, 200), (560, 80), "Game mode", 48, GOLD),
+        button("Button100Idle", (0, 90), (460, 110), "100% idle", [home("GameMode100Idle", True)]),
+        button("Button50Idle", (0, -40), (460, 110), "50% idle", [home("GameMode50Idle", True)]),
+        button("Button25Idle", (0, -170), (460, 110), "25% idle", [home("GameMode0Idle", True)]),
+        button("ButtonBack", (0, -300), (300, 90), "Back", [home("CloseMap")], "stone",
+               label_size=36, glyph="ui_prev"),
     ])
     return ui("ButtonMain", rect(stretch=True), children=[
-        ui("Title", rect((0, 330), (1200, 180)), text("VALDRENNE", 110)), b1, b2, b3])
+        label("Title", (0, 330), (1400, 200), "VALDRENNE", 150, GOLD),
+        label("Tagline", (0, 215), (1200, 70), "Hold the wall", 44, PAPER), b1, b2, b3])
+
+
+def toggle(name, pos, sprite, op):
+    """The sound and music switches: the picture is the whole round button."""
+    return ui(name, rect(pos, (120, 120)), image(WHITE, sprite),
+              {"type": "Button", "fields": {"onClick": [home(op)]}})
 
 
 # ---- world map ----
@@ -130,11 +190,12 @@ def main_buttons():
 def level_button(world, level, index):
     col, row = index % 5, index // 5
     path = "Canvas/MapUI/BlockLevel/World%d/Level%d" % (world, level)
-    pic = lambda n, c: ui(n, rect((0, 0), (150, 150)), image(c, raycast=False), active=False)
-    star = lambda n, x: ui(n, rect((x, -95), (40, 40)), image([1, 0.85, 0.1, 1], "star", False),
-                           active=False)
-    return ui("Level%d" % level, rect((-520 + 260 * col, 120 - 280 * row), (170, 170)),
-              image([0.9, 0.9, 0.9, 1]),
+    pic = lambda n, s, c=WHITE: ui(n, rect((0, 4), (170, 170)),
+                                   image(c, s, raycast=False, sliced=s is not None), active=False)
+    star = lambda n, x, y: ui(n, rect((x, y), (56, 56)), image(WHITE, "ui_star", False, aspect=True),
+                              active=False)
+    return ui("Level%d" % level, rect((-520 + 260 * col, 130 - 290 * row), (170, 170)),
+              image(WHITE, "ui_button_royal", sliced=True),
               {"type": "Button", "fields": {"onClick": [bind(path, "Level", "Play")]}},
               {"type": "Level", "fields": {
                   "world": world, "level": level, "numberTxt": path + "/Number",
@@ -142,11 +203,12 @@ def level_button(world, level, index):
                   "starGroup": path + "/Stars", "star1": path + "/Stars/Star1",
                   "star2": path + "/Stars/Star2", "star3": path + "/Stars/Star3"}},
               children=[
-                  pic("Lock", [0.3, 0.3, 0.3, 1]), pic("Open", [0.3, 0.8, 0.3, 1]),
-                  pic("Pass", [0.3, 0.5, 0.9, 1]),
-                  ui("Number", rect((0, 0), (150, 150)), text(str(level), 56)),
+                  pic("Open", None, [1, 1, 1, 0]),
+                  pic("Pass", "ui_level_pass"),
+                  label("Number", (0, 8), (150, 150), str(level), 64),
+                  pic("Lock", "ui_level_lock"),
                   ui("Stars", rect((0, 0), (170, 170)), active=False, children=[
-                      star("Star1", -50), star("Star2", 0), star("Star3", 50)]),
+                      star("Star1", -54, -96), star("Star2", 0, -106), star("Star3", 54, -96)]),
               ])
 
 
@@ -156,13 +218,13 @@ def world_page(world):
     picture = ui("Picture", rect((0, 40), (1620, 900)),
                  image([1, 1, 1, 1], "map_world_%d" % world, raycast=False))
     return ui("World%d" % world, rect(((world - 1) * PAGE_STEP, 0), (1920, 1080)), children=[
-        picture, ui("Title", rect((0, 380), (900, 120)), text("World %d" % world, 72))] + [
+        picture, label("Title", (0, 400), (900, 120), "World %d" % world, 80, GOLD)] + [
         level_button(world, first + i, i) for i in range(LEVELS_PER_WORLD)])
 
 
 def coming_soon_page():
     return ui("World%d" % PAGES, rect(((PAGES - 1) * PAGE_STEP, 0), (1920, 1080)), children=[
-        ui("Title", rect((0, 0), (1400, 200)), text("More worlds coming soon", 80))])
+        label("Title", (0, 0), (1400, 200), "More worlds coming soon", 80, GOLD)])
 
 
 def map_panel():
@@ -174,19 +236,20 @@ def map_panel():
                              "Unlock 1-%d" % upto,
                              [bind(m, "MapControllerUI", "SetLevelPass", upto),
                               bind(m, "MapControllerUI", "OpenUnlockWorld", True)],
-                             color=(0.6, 0.3, 0.7, 1), label_size=30))
-    dots = [ui("Dot%d" % (i + 1), rect((-35 * (PAGES - 1) / 2 * 2 + 70 * i, -380), (20, 20)),
-               image([1, 1, 1, 0.5], "white_circle", False)) for i in range(PAGES)]
+                             "stone", label_size=28))
+    dots = [ui("Dot%d" % (i + 1), rect((-35 * (PAGES - 1) / 2 * 2 + 70 * i, -390), (30, 30)),
+               image([1, 1, 1, 0.5], "ui_dot", False)) for i in range(PAGES)]
     particles = lambda n, c: {"name": n, "layer": UI, "components": [
         {"type": "ParticleSystem", "fields": {"startColor": c, "startSize": 0.2}}]}
-    dialog = ui("MapDialog", rect((0, 0), (900, 500)), image([0.1, 0.1, 0.15, 0.95]),
+    dialog = ui("MapDialog", rect((0, 0), (900, 500)), panel_image(),
                 active=False, children=[
-                    ui("Message", rect((0, 100), (800, 200)),
-                       text("Unlock these levels with three stars each?", 40)),
+                    label("Message", (0, 100), (760, 200),
+                          "Unlock these levels with three stars each?", 44),
                     button("ButtonYes", (-180, -150), (280, 110), "Unlock",
-                           [bind(m, "MapControllerUI", "UnlockWorld")]),
+                           [bind(m, "MapControllerUI", "UnlockWorld")], "gold",
+                           glyph="ui_lock"),
                     button("ButtonNo", (180, -150), (280, 110), "Cancel",
-                           [bind(m, "MapControllerUI", "OpenUnlockWorld", False)]),
+                           [bind(m, "MapControllerUI", "OpenUnlockWorld", False)], "stone"),
                 ])
     return ui("MapUI", rect(stretch=True), image([0.12, 0.16, 0.22, 1]),
               {"type": "MapControllerUI", "fields": {
@@ -202,9 +265,12 @@ def map_panel():
                   ui("Dots", rect((0, 0), (1920, 1080)), children=dots),
                   particles("ParticleSpirits", [0.6, 0.9, 1, 0.8]),
                   particles("ParticleSnow", [1, 1, 1, 0.9]),
-                  button("ButtonPre", (-860, 0), (120, 160), "<", [bind(m, "MapControllerUI", "Pre")]),
-                  button("ButtonNext", (860, 0), (120, 160), ">", [bind(m, "MapControllerUI", "Next")]),
-                  button("ButtonClose", (840, 460), (180, 100), "Home", [home("CloseMap")]),
+                  button("ButtonPre", (-860, 0), (120, 160), "", [bind(m, "MapControllerUI", "Pre")],
+                         glyph="ui_prev"),
+                  button("ButtonNext", (860, 0), (120, 160), "", [bind(m, "MapControllerUI", "Next")],
+                         glyph="ui_next"),
+                  button("ButtonClose", (860, 460), (120, 120), "", [home("CloseMap")],
+                         glyph="ui_home"),
                   ui("Unlock", rect((0, 0), (1920, 1080)), children=unlock),
                   dialog,
               ])
@@ -216,95 +282,103 @@ SHOP = "Canvas/ShopUI"
 
 
 def dots(prefix, n):
-    return [ui("Dot%d" % (i + 1), rect((-100 + 50 * i, -40), (36, 36)),
-               image([1, 1, 1, 1], "white_circle", False)) for i in range(n)], [
+    return [ui("Dot%d" % (i + 1), rect((-104 + 52 * i, -62), (44, 44)),
+               image(WHITE, "ui_pip_off", False, aspect=True)) for i in range(n)], [
         prefix + "/Dot%d" % (i + 1) for i in range(n)]
 
 
-def shop_card(panel, name, x, component, fields, buy_op, max_dots):
+def shop_card(panel, name, x, component, fields, buy_op, max_dots, glyph):
     path = "%s/%s/%s" % (SHOP, panel, name)
     dot_objs, dot_paths = dots(path, max_dots)
     f = dict(fields)
     f.update({"nameTxt": path + "/Name", "coinTxt": path + "/ButtonBuy/Label"})
     if component != "ShopItemReward":
         f.update({"inforTxt": path + "/Info", "upgradeDots": dot_paths,
-                  "dotImageOn": "star", "dotImageOff": "white_circle",
+                  "dotImageOn": "ui_pip_on", "dotImageOff": "ui_pip_off",
                   "upgradeButton": path + "/ButtonBuy"})
     else:
         f.update({"rewardedAmountTxt": path + "/Amount", "currentAmountTxt": path + "/Current"})
-    children = [ui("Name", rect((0, 170), (380, 70)), text("", 40)),
-                ui("Info", rect((0, 90), (380, 80)), text("", 26))]
+    art = icon(glyph, (0, 100), (140, 140))
+    children = [label("Name", (0, 190), (380, 60), "", 38, GOLD), art,
+                ui("Info", rect((0, 20), (380, 60)), text("", 26, PAPER))]
     if component == "ShopItemReward":
-        children = [ui("Name", rect((0, 170), (380, 70)), text("", 40)),
-                    ui("Amount", rect((0, 90), (380, 60)), text("", 36)),
-                    ui("Current", rect((0, 20), (380, 60)), text("", 30))]
+        children = [label("Name", (0, 190), (380, 60), "", 38, GOLD), art,
+                    label("Amount", (0, 20), (380, 50), "", 34),
+                    ui("Current", rect((0, -45), (380, 50)), text("", 28, PAPER))]
     else:
         children += dot_objs
-    children.append(button("ButtonBuy", (0, -150), (300, 100), "", [bind(path, component, buy_op)],
-                           color=(0.2, 0.6, 0.3, 1)))
-    return ui(name, rect((x, 0), (420, 460)), image([0.2, 0.22, 0.3, 1]),
+    children.append(button("ButtonBuy", (0, -160), (300, 100), "", [bind(path, component, buy_op)],
+                           "gold", glyph="ui_coin", beside=True))
+    return ui(name, rect((x, 0), (420, 480)), image(WHITE, "ui_card", sliced=True),
               {"type": component, "fields": f}, children=children)
 
 
 def shop_panel():
     xs = [-690, -230, 230, 690]
-    upgrades = [("LongShoot", "Long shot", "Arrows fly further"),
-                ("Archers", "Archers", "One more archer"),
-                ("Fortress", "Fortress", "A stronger wall"),
-                ("Cannon", "Cannon", "One more cannon")]
+    upgrades = [("LongShoot", "Long shot", "Arrows fly further", "ui_longshot"),
+                ("Archers", "Archers", "One more archer", "ui_bow"),
+                ("Fortress", "Fortress", "A stronger wall", "ui_tower"),
+                ("Cannon", "Cannon", "One more cannon", "ui_cannon")]
     ucards = []
-    for (kind, title, info), x in zip(upgrades, xs):
+    for (kind, title, info, glyph), x in zip(upgrades, xs):
         comp = "Upgrade_Longshoot" if kind == "LongShoot" else "ShopItemUpgrade"
         fields = {"itemType": kind, "itemName": title, "infor": info}
         if kind == "LongShoot":
             fields["coinPrice"] = 1000
-        card = shop_card("Upgrades", "Item" + kind, x, comp, fields, "Upgrade", 5)
+        card = shop_card("Upgrades", "Item" + kind, x, comp, fields, "Upgrade", 5, glyph)
         if kind == "LongShoot":
             # Its start shows no texts or price of its own.
-            card["children"][0]["components"][1]["fields"]["text"] = title
-            card["children"][1]["components"][1]["fields"]["text"] = info
-            card["children"][-1]["children"][0]["components"][1]["fields"]["text"] = "1000"
+            by_name = {c["name"]: c for c in card["children"]}
+            by_name["Name"]["components"][1]["fields"]["text"] = title
+            by_name["Info"]["components"][1]["fields"]["text"] = info
+            buy = by_name["ButtonBuy"]["children"]
+            next(c for c in buy if c["name"] == "Label")["components"][1]["fields"]["text"] = "1000"
         ucards.append(card)
-    specials = [("Fire", "Fire"), ("Shield", "Shield"), ("Slow", "Slow"), ("Damage", "Damage")]
+    specials = [("Fire", "Fire", "ui_fire"), ("Shield", "Shield", "ui_shield"),
+                ("Slow", "Slow", "ui_slow"), ("Damage", "Damage", "ui_damage")]
     scards = [shop_card("Specials", "Item" + k, x, "ShopItemSpecial",
                         {"itemType": k, "itemName": t, "infor": "Booster for every battle"},
-                        "Upgrade", 1) for (k, t), x in zip(specials, xs)]
-    items = [("DoubleArrow", "Double arrow"), ("TripleArrow", "Triple arrow"),
-             ("Posion", "Poison arrow"), ("Freeze", "Freeze arrow")]
+                        "Upgrade", 1, g) for (k, t, g), x in zip(specials, xs)]
+    items = [("DoubleArrow", "Double arrow", "ui_arrow2"),
+             ("TripleArrow", "Triple arrow", "ui_arrow3"),
+             ("Posion", "Poison arrow", "ui_poison"), ("Freeze", "Freeze arrow", "ui_freeze")]
     icards = [shop_card("Items", "Item" + k, x, "ShopItemReward",
-                        {"itemType": k, "itemName": t, "rewardedUnit": 3}, "UseCoin", 0)
-              for (k, t), x in zip(items, xs)]
+                        {"itemType": k, "itemName": t, "rewardedUnit": 3}, "UseCoin", 0, g)
+              for (k, t, g), x in zip(items, xs)]
     coins = ui("Coins", rect((0, -60), (1800, 600)), children=[
-        ui("Watch", rect((0, 0), (600, 300)), image([0.2, 0.22, 0.3, 1]),
+        ui("Watch", rect((0, 0), (640, 420)), image(WHITE, "ui_card", sliced=True),
            {"type": "RewardAds", "fields": {"but": SHOP + "/Coins/Watch/ButtonWatch",
                                             "rewardedTxt": SHOP + "/Coins/Watch/Reward"}},
-           children=[ui("Reward", rect((0, 80), (560, 80)), text("Watch a video for coins", 34)),
-                     button("ButtonWatch", (0, -60), (320, 110), "Watch",
+           children=[icon("ui_video", (0, 110), (130, 130)),
+                     label("Reward", (0, 10), (580, 70), "Watch a video for coins", 34),
+                     button("ButtonWatch", (0, -120), (340, 110), "Watch",
                             [bind(SHOP + "/Coins/Watch", "RewardAds", "WatchVideoAd")],
-                            color=(0.8, 0.6, 0.1, 1))])])
+                            "gold", glyph="ui_video")])])
     panel = lambda n, cards: ui(n, rect((0, -60), (1800, 600)), children=cards)
-    tab = lambda n, x, label, target: button(
-        n, (x, 330), (330, 90), label,
+    tab = lambda n, x, caption, target: button(
+        n, (x, 330), (330, 90), caption,
         [bind(SHOP, "ShopManager", "SwichPanel", {"object": SHOP + "/" + target})],
-        color=(0.25, 0.45, 0.8, 1), label_size=34)
-    return ui("ShopUI", rect(stretch=True), image([0.1, 0.1, 0.14, 1]),
+        label_size=34)
+    return ui("ShopUI", rect(stretch=True), image([0.106, 0.137, 0.2, 1]),
               {"type": "ShopMenuPopupUI"},
               {"type": "ShopManager", "fields": {
                   "shopPanels": [SHOP + "/Upgrades", SHOP + "/Items", SHOP + "/Coins",
                                  SHOP + "/Specials"],
-                  "buttonActiveImage": "white_square", "buttonInActiveImage": "white_circle",
+                  "buttonActiveImage": "ui_button_gold", "buttonInActiveImage": "ui_button_royal",
                   "upgradeBut": SHOP + "/TabUpgrades", "boostBut": SHOP + "/TabItems",
                   "buyCoinBut": SHOP + "/TabCoins", "specialBut": SHOP + "/TabSpecials"}},
               active=False, children=[
-                  ui("Title", rect((0, 460), (800, 100)), text("SHOP", 72)),
-                  ui("Coins Label", rect((-700, 460), (400, 80)), text("0", 48)),
+                  label("Title", (0, 460), (800, 110), "SHOP", 84, GOLD),
+                  coin_bar((-700, 462)),
+                  label("Coins Label", (-655, 462), (190, 80), "0", 46, align="MiddleLeft"),
                   tab("TabUpgrades", -540, "Upgrades", "Upgrades"),
                   tab("TabItems", -180, "Items", "Items"),
                   tab("TabCoins", 180, "Coins", "Coins"),
                   tab("TabSpecials", 540, "Specials", "Specials"),
                   panel("Upgrades", ucards), panel("Items", icards), coins,
                   panel("Specials", scards),
-                  button("ButtonClose", (840, 460), (180, 100), "Close", [home("OpenShop", False)]),
+                  button("ButtonClose", (860, 460), (120, 120), "", [home("OpenShop", False)],
+                         "stone", glyph="ui_close"),
               ])
 
 
@@ -312,25 +386,26 @@ def shop_panel():
 
 def quorv_dialog():
     q = "Canvas/QuorvDialog"
-    return ui("QuorvDialog", rect((0, 0), (1000, 620)), image([0.12, 0.12, 0.18, 0.97]),
+    return ui("QuorvDialog", rect((0, 0), (1000, 620)), panel_image(),
               {"type": "QuorvDialog", "fields": {"objBaseMenu": "Canvas/ButtonMain"}},
               active=False, children=[
-                  ui("Title", rect((0, 220), (900, 100)), text("Enjoying Valdrenne?", 56)),
-                  button("ButtonRate", (0, 80), (420, 100), "Rate us", [bind(q, "QuorvDialog", "myRateUs")]),
+                  label("Title", (0, 210), (860, 100), "Enjoying Valdrenne?", 56, GOLD),
+                  button("ButtonRate", (0, 80), (420, 100), "Rate us", [bind(q, "QuorvDialog", "myRateUs")],
+                         "gold", glyph="ui_star"),
                   button("ButtonMoreGames", (0, -40), (420, 100), "More games",
                          [bind(q, "QuorvDialog", "myMoreGames")]),
                   button("ButtonShare", (0, -160), (420, 100), "Share", [bind(q, "QuorvDialog", "myShare")]),
-                  button("ButtonClose", (420, 250), (120, 100), "X",
-                         [bind(q, "QuorvDialog", "CloseQUORVDialog")]),
+                  button("ButtonClose", (440, 250), (110, 110), "",
+                         [bind(q, "QuorvDialog", "CloseQUORVDialog")], "stone", glyph="ui_close"),
               ])
 
 
 def quit_dialog():
-    return ui("QuitDialog", rect((0, 0), (900, 460)), image([0.12, 0.12, 0.18, 0.97]),
+    return ui("QuitDialog", rect((0, 0), (900, 460)), panel_image(),
               active=False, children=[
-                  ui("Title", rect((0, 100), (800, 120)), text("Leave the game?", 60)),
-                  button("ButtonYes", (-180, -110), (280, 110), "Yes", [home("QuitYes")]),
-                  button("ButtonNo", (180, -110), (280, 110), "No", [home("QuitNo")]),
+                  label("Title", (0, 100), (800, 120), "Leave the game?", 60, GOLD),
+                  button("ButtonYes", (-180, -110), (280, 110), "Yes", [home("QuitYes")], "stone"),
+                  button("ButtonNo", (180, -110), (280, 110), "No", [home("QuitNo")], "gold"),
               ])
 
 
@@ -338,23 +413,39 @@ def not_enough_coins():
     p = "Canvas/NotEnoughCoins/Panel"
     return ui("NotEnoughCoins", rect(stretch=True),
               {"type": "NotEnoughCoins", "fields": {"Panel": p}}, children=[
-                  ui("Panel", rect((0, 0), (900, 460)), image([0.3, 0.1, 0.1, 0.97]), children=[
-                      ui("Title", rect((0, 110), (800, 120)), text("Not enough coins", 60)),
-                      button("ButtonWatch", (-180, -110), (300, 110), "Watch video",
-                             [bind(p + "/ButtonWatch", "RewardAds2", "WatchVideoAd")], extra=({"type": "RewardAds2"},),
-                             color=(0.8, 0.6, 0.1, 1)),
+                  ui("Panel", rect((0, 0), (900, 460)), panel_image(), children=[
+                      icon("ui_coin", (0, 165), (90, 90)),
+                      label("Title", (0, 70), (800, 110), "Not enough coins", 60, GOLD),
+                      button("ButtonWatch", (-180, -110), (340, 110), "Watch video",
+                             [bind(p + "/ButtonWatch", "RewardAds2", "WatchVideoAd")],
+                             "gold", extra=({"type": "RewardAds2"},), label_size=34,
+                             glyph="ui_video"),
                       button("ButtonClose", (180, -110), (280, 110), "Close",
-                             [bind("Canvas/NotEnoughCoins", "NotEnoughCoins", "Close")]),
+                             [bind("Canvas/NotEnoughCoins", "NotEnoughCoins", "Close")], "stone"),
                   ])])
 
 
 def loading_panel():
-    return ui("Loading", rect(stretch=True), image([0, 0, 0, 1]), active=False, children=[
-        ui("Title", rect((0, 60), (900, 120)), text("Loading", 64)),
-        ui("Slider", rect((0, -200), (900, 50)), image([0.15, 0.15, 0.15, 1], raycast=False),
-           {"type": "Slider", "fields": {"interactable": False}}),
-        ui("ProgressText", rect((0, -120), (300, 80)), text("0%", 48)),
+    return ui("Loading", rect(stretch=True), image([0.106, 0.137, 0.2, 1]), active=False, children=[
+        label("Title", (0, 60), (900, 120), "Loading", 72, GOLD),
+        gauge("Slider", "Canvas/Loading/Slider", (0, -200), (900, 60), "ui_gauge_gold"),
+        label("ProgressText", (0, -120), (300, 80), "0%", 48),
     ])
+
+
+def gauge(name, path, pos, size, fill):
+    """A slider drawn as a gauge: a dark trough with a fill cut to the value."""
+    return ui(name, rect(pos, size), image(WHITE, "ui_gauge", False, sliced=True),
+              {"type": "Slider", "fields": {"interactable": False, "fillRect": path + "/Fill"}},
+              children=[ui("Fill", {"type": "RectTransform", "fields": {
+                  "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
+                  "sizeDelta": [-14, -14]}}, image(WHITE, fill, False, sliced=True))])
+
+
+def coin_bar(pos):
+    """The coin counter's frame and coin; the counter's text lies over it."""
+    return ui("CoinBar", rect(pos, (300, 86)), image(WHITE, "ui_gauge", False, sliced=True),
+              children=[icon("ui_coin", (-112, 0), (84, 84), "Coin")])
 
 
 def menu_scene():
@@ -379,9 +470,11 @@ def menu_scene():
                 "objRewarded": c + "/TextRewarded", "textRewarded": c + "/TextRewarded"}}],
          "children": [
              main_buttons(),
-             ui("CoinsText", rect((700, 460), (400, 80)), text("0", 48)),
+             coin_bar((700, 462)),
+             label("CoinsText", (745, 462), (190, 80), "0", 46, align="MiddleLeft"),
              map_panel(), shop_panel(), quorv_dialog(), quit_dialog(), not_enough_coins(),
-             ui("TextRewarded", rect((0, 200), (400, 120)), text("+500", 72), active=False),
+             ui("TextRewarded", rect((0, 200), (400, 120)), text("+500", 72, GOLD, True), outline(4),
+                active=False),
              loading_panel(), black_screen(),
          ]},
     ]}
@@ -401,10 +494,11 @@ def logo_scene():
                 "ENtext1": "Defend your castle", "ENtext2": "Loading...",
                 "text1": c + "/Tagline", "text2": c + "/Status"}}],
          "children": [
-             ui("Background", rect(stretch=True), image([0.05, 0.06, 0.1, 1], raycast=False)),
-             ui("Title", rect((0, 120), (1400, 200)), text("VALDRENNE", 140)),
-             ui("Tagline", rect((0, -40), (1400, 100)), text("", 52)),
-             ui("Status", rect((0, -380), (800, 80)), text("", 40)),
+             ui("Background", rect(stretch=True), image([0.106, 0.137, 0.2, 1], raycast=False)),
+             icon("ui_shield", (0, 330), (180, 180), "Crest"),
+             label("Title", (0, 120), (1400, 200), "VALDRENNE", 150, GOLD),
+             label("Tagline", (0, -40), (1400, 100), "", 52),
+             label("Status", (0, -380), (800, 80), "", 40),
          ]},
     ]}
 
@@ -418,11 +512,11 @@ def tutorial_scene():
                  {"type": "Tutorial", "fields": {
                      "canvasG": t, "textTutorial": t + "/Hint/Text", "objTutorial": t + "/Hint",
                      "timeDelay": 3}},
-                 children=[ui("Hint", rect((0, 0), (1300, 360)), image([0, 0, 0, 0.75]),
+                 children=[ui("Hint", rect((0, 0), (1300, 360)), panel_image(),
                               active=False, children=[
-                                  ui("Text", rect((0, 0), (1200, 300)),
-                                     text("Enemies come from the right. Tap the battlefield "
-                                          "to shoot them before they reach your wall!", 44))])])
+                                  label("Text", (0, 0), (1180, 300),
+                                        "Enemies come from the right. Tap the battlefield "
+                                        "to shoot them before they reach your wall!", 44)])])
     canvas.setdefault("children", []).append(overlay)
     for c in canvas["components"]:
         if c["type"] == "MenuManager":

@@ -18,6 +18,7 @@ void Sprite::Declare(TypeBuilder<Sprite>& b) {
     b.field("pivot", &Sprite::pivot);
     b.field("image", &Sprite::image);
     b.field("shapes", &Sprite::shapes);
+    b.field("border", &Sprite::border);
 }
 
 }  // namespace vd

@@ -140,6 +140,7 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& name, const Value& data, s
     sprite->name = name;
     error = Codec<Sprite>::load(*sprite, data, NoReferences{});
     if (error.empty() && !(sprite->pixelsPerUnit > 0)) error = "pixelsPerUnit must be above 0";
+    if (error.empty() && !(sprite->border >= 0)) error = "border must not be negative";
     if (error.empty() && sprite->image.empty() == sprite->shapes.empty())
         error = "a sprite needs either \"image\" or \"shapes\"";
     if (error.empty() && !sprite->image.empty() && !ValidFileName(sprite->image))

@@ -10,6 +10,7 @@
 //     {"type": "circle", "center": [0, 0], "radius": 0.5, "color": [...]},
 //     {"type": "rect", "center": [0, 0], "size": [2, 1], "color": [...]}
 //   ]                           drawn in list order, later shapes on top
+//   "border": 0                 image pixels kept unstretched on each side by sliced UI images
 // A sprite has an image or shapes, not both.
 //
 // SVG art: a lone sprites/NAME.svg is the sprite NAME with every default: its SVG pixels

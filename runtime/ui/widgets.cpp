@@ -104,6 +104,11 @@ VD_REGISTER_COMPONENT(Image, Graphic) {
     b.field("preserveAspect", &Image::preserveAspect);
 }
 
+VD_REGISTER_COMPONENT(Outline, Behaviour) {
+    b.field("effectColor", &Outline::effectColor);
+    b.field("effectDistance", &Outline::effectDistance);
+}
+
 VD_REGISTER_COMPONENT(Text, Graphic) {
     b.field("text", &Text::text);
     b.field("fontSize", &Text::fontSize);
@@ -169,6 +174,7 @@ VD_REGISTER_COMPONENT(Slider, Behaviour) {
     b.field("maxValue", &Slider::maxValue);
     b.field("wholeNumbers", &Slider::wholeNumbers);
     b.field("interactable", &Slider::interactable);
+    b.field("fillRect", &Slider::fillRect);
     b.property("value", &Slider::value, &Slider::setValue);
 }
 

@@ -28,9 +28,12 @@ class ShopTest : public test::MetaSceneTest {
             if (t->gameObject()->name() == name) return t;
         return nullptr;
     }
-    static int OnDots(const std::vector<Ref<Image>>& dots) {
+    // Dots showing the item's "on" picture, whatever the scene names it.
+    template <typename Item>
+    static int OnDots(const Item& item) {
         int n = 0;
-        for (const Ref<Image>& d : dots) n += d->sprite && d->sprite->name == "star";
+        for (const Ref<Image>& d : item.upgradeDots)
+            n += d->sprite && item.dotImageOn && d->sprite == item.dotImageOn;
         return n;
     }
 };
@@ -60,7 +63,7 @@ TEST_F(ShopTest, UpgradesStopAtTheirMaximumWithoutCharging) {
         EXPECT_EQ(GlobalValue::SavedCoins(), c.coinsAfterTwoPresses);
         EXPECT_EQ(item->coinTxt->text, "MAX");
         EXPECT_FALSE(item->upgradeButton->interactable);
-        EXPECT_EQ(OnDots(item->upgradeDots), 5);
+        EXPECT_EQ(OnDots(*item), 5);
     }
     EXPECT_EQ(GlobalValue::UpgradeLongShoot(), 6) << "nothing bought past the cap";
 }
@@ -75,7 +78,7 @@ TEST_F(ShopTest, PurchaseWithExactCoinsWritesItsRowAndEvent) {
     EXPECT_EQ(GlobalValue::UpgradeStrongWall(), 1);
     EXPECT_FLOAT_EQ(GlobalValue::StrongWallExtra(), 0.2f);
     EXPECT_EQ(wall->coinTxt->text, "1000");
-    EXPECT_EQ(OnDots(wall->upgradeDots), 1);
+    EXPECT_EQ(OnDots(*wall), 1);
     wall->Upgrade();  // a shortfall
     EXPECT_EQ(GlobalValue::UpgradeStrongWall(), 1);
     EXPECT_EQ(trace.Strings("analytics", "name"), std::vector<std::string>{"n_fortress_updated"});

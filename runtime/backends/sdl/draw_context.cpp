@@ -29,7 +29,8 @@ void DrawContext::Outline(Vec2 min, Vec2 max, float thickness, Color color) {
 }
 
 void DrawContext::Text(const std::string& font, float pixelSize, const std::string& text, Vec2 min,
-                       Vec2 max, TextPlacement place, Color color, bool wrap) {
+                       Vec2 max, TextPlacement place, Color color, bool wrap,
+                       const TextEdge* edge) {
     if (text.empty() || color.a <= 0) return;
     // Rendered at window pixels, so glyphs stay sharp at any window size.
     const int px = static_cast<int>(std::lround(pixelSize * letterbox.scale));
@@ -47,6 +48,22 @@ void DrawContext::Text(const std::string& font, float pixelSize, const std::stri
     const float x = std::round(topLeft.x + (bottomRight.x - topLeft.x - w) * place.h);
     const float y = std::round(topLeft.y + (bottomRight.y - topLeft.y - h) * (1 - place.v));
     static const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (edge && edge->width > 0) {
+        // Eight copies around the text make an even edge at any size.
+        const float d = std::max(1.0f, std::round(edge->width * letterbox.scale));
+        Color ec = edge->color;
+        ec.a *= color.a;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx == 0 && dy == 0) continue;
+                const float ox = x + dx * d, oy = y + dy * d;
+                const SDL_FPoint e[4] = {{ox, oy}, {ox + w, oy}, {ox + w, oy + h}, {ox, oy + h}};
+                Quad(t->texture, e, uv, ec);
+            }
+        const SDL_FPoint c[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        Quad(t->texture, c, uv, color);
+        return;
+    }
     const float shadow = std::max(1.0f, std::round(static_cast<float>(px) / 16));
     const SDL_FPoint s[4] = {{x + shadow, y + shadow},
                              {x + w + shadow, y + shadow},

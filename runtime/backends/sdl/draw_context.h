@@ -20,6 +20,12 @@ struct TextPlacement {
     float v = 0.5f;  // 0 bottom, 0.5 middle, 1 top
 };
 
+// A solid edge around a text, in logical pixels.
+struct TextEdge {
+    float width = 0;
+    Color color;
+};
+
 struct DrawContext {
     DrawContext(SDL_Renderer* r) : renderer(r), batch(r), atlas(r), texts(r) {}
 
@@ -39,9 +45,9 @@ struct DrawContext {
     // A rectangle outline `thickness` logical pixels wide, inside the rectangle.
     void Outline(Vec2 min, Vec2 max, float thickness, Color color);
     // A text inside a rectangle of logical pixels, at `pixelSize` logical pixels, with a soft
-    // shadow so that it reads on any background.
+    // shadow so that it reads on any background, or with `edge` around it when given.
     void Text(const std::string& font, float pixelSize, const std::string& text, Vec2 min, Vec2 max,
-              TextPlacement place, Color color, bool wrap);
+              TextPlacement place, Color color, bool wrap, const TextEdge* edge = nullptr);
 
     static SDL_Color ToSdl(Color c);
 };

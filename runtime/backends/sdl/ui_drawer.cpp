@@ -58,6 +58,53 @@ void ScreenRect(const Canvas& canvas, const GameObject* go, const RectTransform&
         pivot + Vec2{(r.x + r.width - pivot.x) * scale.x, (r.y + r.height - pivot.y) * scale.y};
     mn = canvas.CanvasToScreen({std::min(a.x, b.x), std::min(a.y, b.y)});
     mx = canvas.CanvasToScreen({std::max(a.x, b.x), std::max(a.y, b.y)});
+    // A gauge's fill shows its slider's value as a share of its width.
+    if (const GameObject* parent = go->parentObject())
+        if (auto* s = parent->GetComponent<Slider>(); s && s->fillRect.get() == &rt)
+            mx.x = mn.x + (mx.x - mn.x) * std::clamp(s->normalizedValue(), 0.0f, 1.0f);
+}
+
+// Nine pieces: the corners keep their pixels, the edges stretch along, the middle both ways.
+// The sprite's border is in image pixels, drawn at one canvas unit each.
+void DrawSliced(Walk& w, const Sprite& sprite, Vec2 mn, Vec2 mx, Color c) {
+    const float unit = w.canvas.scaleFactor();  // logical pixels per canvas unit
+    const float ppu = sprite.pixelsPerUnit * unit * w.ctx.letterbox.scale;
+    const AtlasSprite* a = w.ctx.atlas.Get(sprite, ppu);
+    if (!a || a->width <= 0 || a->height <= 0) {
+        w.ctx.Outline(mn, mx, 3, c);
+        return;
+    }
+    // Vector sprites rasterise with a thin clear margin around their shapes; the pieces are
+    // cut from the picture inside it.
+    const float contentW = std::min(a->width, sprite.size.x * a->pixelsPerUnit);
+    const float contentH = std::min(a->height, sprite.size.y * a->pixelsPerUnit);
+    const float marginU = (a->width - contentW) * 0.5f / a->width;
+    const float marginV = (a->height - contentH) * 0.5f / a->height;
+    // A rectangle smaller than two borders shrinks its corners to fit.
+    float edge = sprite.border * unit;
+    edge = std::min({edge, (mx.x - mn.x) * 0.5f, (mx.y - mn.y) * 0.5f});
+    const float imageW = sprite.size.x * sprite.pixelsPerUnit;
+    const float imageH = sprite.size.y * sprite.pixelsPerUnit;
+    const float bu = imageW > 0 ? sprite.border / imageW * contentW / a->width : 0;
+    const float bv = imageH > 0 ? sprite.border / imageH * contentH / a->height : 0;
+    const float xs[4] = {mn.x, mn.x + edge, mx.x - edge, mx.x};
+    const float ys[4] = {mx.y, mx.y - edge, mn.y + edge, mn.y};  // top to bottom
+    const float us[4] = {marginU, marginU + bu, 1 - marginU - bu, 1 - marginU};
+    const float vs[4] = {marginV, marginV + bv, 1 - marginV - bv, 1 - marginV};
+    auto uvAt = [&](float u, float v) {
+        const SDL_FPoint top{a->uv[0].x + (a->uv[1].x - a->uv[0].x) * u, a->uv[0].y};
+        return SDL_FPoint{top.x, a->uv[0].y + (a->uv[3].y - a->uv[0].y) * v};
+    };
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j] <= ys[j + 1]) continue;
+            const Vec2 tl = w.ctx.letterbox.LogicalToWindow({xs[i], ys[j]});
+            const Vec2 br = w.ctx.letterbox.LogicalToWindow({xs[i + 1], ys[j + 1]});
+            const SDL_FPoint corners[4] = {{tl.x, tl.y}, {br.x, tl.y}, {br.x, br.y}, {tl.x, br.y}};
+            const SDL_FPoint uv[4] = {uvAt(us[i], vs[j]), uvAt(us[i + 1], vs[j]),
+                                      uvAt(us[i + 1], vs[j + 1]), uvAt(us[i], vs[j + 1])};
+            w.ctx.Quad(a->texture, corners, uv, c);
+        }
 }
 
 // A button with no art: a drop shadow, its body, and a light rim along the top.
@@ -84,6 +131,10 @@ void DrawImage(Walk& w, const Image& img, Vec2 mn, Vec2 mx, float alpha) {
             DrawPlainButton(w.ctx, mn, mx, c, w.canvas.scaleFactor());
         else
             w.ctx.Fill(mn, end, c);
+        return;
+    }
+    if (img.imageType == ImageType::Sliced && img.sprite->border > 0) {
+        DrawSliced(w, *img.sprite, mn, mx, c);
         return;
     }
     const Vec2 size = mx - mn;
@@ -129,7 +180,11 @@ void DrawText(Walk& w, const Text& t, Vec2 mn, Vec2 mx, float alpha) {
     Color c = t.color;
     c.a *= alpha;
     const float px = static_cast<float>(t.fontSize) * w.canvas.scaleFactor();
-    w.ctx.Text(t.font, px, t.text, mn, mx, PlacementOf(t.alignment), c, true);
+    const Outline* o = t.gameObject()->GetComponent<Outline>();
+    TextEdge edge;
+    if (o && o->enabled()) edge = {o->effectDistance * w.canvas.scaleFactor(), o->effectColor};
+    w.ctx.Text(t.font, px, t.text, mn, mx, PlacementOf(t.alignment), c, true,
+               edge.width > 0 ? &edge : nullptr);
 }
 
 void Visit(Walk& w, const GameObject* go, float alpha) {
@@ -147,7 +202,7 @@ void Visit(Walk& w, const GameObject* go, float alpha) {
             else if (auto* txt = dynamic_cast<Text*>(g))
                 DrawText(w, *txt, mn, mx, alpha);
         }
-        if (auto* s = go->GetComponent<Slider>(); s && s->enabled())
+        if (auto* s = go->GetComponent<Slider>(); s && s->enabled() && !s->fillRect)
             DrawSliderFill(w, *s, mn, mx, alpha);
     }
     for (const auto& child : go->children()) {

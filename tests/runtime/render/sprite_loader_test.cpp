@@ -46,6 +46,11 @@ TEST_F(SpriteLoaderTest, ReadsShapesAndImages) {
     EXPECT_EQ(image->pixelsPerUnit, 64);
     EXPECT_EQ(image->pivot, (Vec2{0.5f, 0}));
     EXPECT_TRUE(image->shapes.empty());
+    EXPECT_EQ(image->border, 0) << "nothing is kept unstretched unless asked";
+
+    auto framed = Load(R"({"image": "frame.svg", "border": 24})", error);
+    ASSERT_TRUE(framed) << error;
+    EXPECT_EQ(framed->border, 24);
 }
 
 TEST_F(SpriteLoaderTest, RejectsBadSpritesNamingTheFault) {
@@ -59,6 +64,7 @@ TEST_F(SpriteLoaderTest, RejectsBadSpritesNamingTheFault) {
          "either \"image\" or \"shapes\""},
         {R"({"image": "a.png", "colour": [1, 1, 1, 1]})", "unknown field \"colour\""},
         {R"({"image": "a.png", "pixelsPerUnit": 0})", "pixelsPerUnit must be above 0"},
+        {R"({"image": "a.png", "border": -1})", "border must not be negative"},
         {R"({"image": "../../secret.png"})", "field \"image\": bad file name"},
         {R"({"image": "castle.jpg"})", "\"castle.jpg\" is neither an .svg nor a .png file"},
         {R"({"shapes": [{"type": "star"}]})", "field \"shapes\": [0]: field \"type\""},

@@ -290,5 +290,102 @@ TEST_F(MirroredSpriteTest, TurnAboutTheVerticalAxisMirrorsThePicture) {
     }
 }
 
+// A frame sprite of 100 x 100 image pixels: a 20-pixel red border around a blue middle.
+SpriteRef Frame(float border) {
+    auto s = std::make_shared<Sprite>();
+    s->name = "frame";
+    SpriteShape edge = Shape(SpriteShapeType::Rect, {1, 0, 0, 1});
+    edge.size = {1, 1};
+    SpriteShape middle = Shape(SpriteShapeType::Rect, {0, 0, 1, 1});
+    middle.size = {0.6f, 0.6f};
+    s->shapes = {edge, middle};
+    s->size = {1, 1};
+    s->border = border;
+    return s;
+}
+
+SDL_Surface* DrawFrame() {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    {
+        FrameDrawer drawer(r);
+        drawer.Draw();
+    }
+    SDL_DestroyRenderer(r);
+    return s;
+}
+
+class UiPiecesTest : public test::RuntimeTest {
+  protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        Screen::setSize(1920, 1080);
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    // A 1200 x 400 element at the canvas's centre: x from 360 to 1560, y from 340 to 740.
+    GameObject* Element(const char* name, Transform* parent = nullptr) {
+        GameObject* go = GameObject::Create(name, parent ? parent : &canvas->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->sizeDelta = {1200, 400};
+        return go;
+    }
+    GameObject* canvas = nullptr;
+};
+
+// A sliced image keeps its border at one canvas unit per image pixel however far it is
+// stretched; a simple one stretches the border with the rest.
+TEST_F(UiPiecesTest, SlicedImagesKeepTheirBorderUnstretched) {
+    auto* img = Element("Panel")->AddComponent<Image>();
+    img->sprite = Frame(20);
+    const struct {
+        ImageType type;
+        float border;
+        bool blueAt60;  // 60 units in from the left edge: past a 20-unit border, inside a
+                        // stretched one (20% of 1200)
+    } kCases[] = {
+        {ImageType::Sliced, 20, true},
+        {ImageType::Simple, 20, false},
+        {ImageType::Sliced, 0, false},  // no border: stretched whole
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << static_cast<int>(c.type) << ", border " << c.border);
+        img->imageType = c.type;
+        img->sprite->border = c.border;
+        SDL_Surface* s = DrawFrame();
+        const SDL_Color edge = PixelAt(s, 372, 540), inner = PixelAt(s, 420, 540);
+        const SDL_Color corner = PixelAt(s, 1548, 728), middle = PixelAt(s, 960, 540);
+        SDL_FreeSurface(s);
+        EXPECT_GT(edge.r, 200) << "the outer edge is the border's colour";
+        EXPECT_GT(corner.r, 200);
+        EXPECT_GT(middle.b, 200);
+        EXPECT_EQ(inner.b > 200, c.blueAt60) << "r " << int(inner.r) << " b " << int(inner.b);
+    }
+}
+
+// A gauge's fill child shows the slider's value as its share of the width; a slider without
+// one keeps its plain fill.
+TEST_F(UiPiecesTest, GaugeFillFollowsTheSliderValue) {
+    GameObject* bar = Element("Gauge");
+    auto* slider = bar->AddComponent<Slider>();
+    GameObject* fill = Element("Fill", &bar->transform());
+    fill->AddComponent<Image>()->color = {0, 1, 0, 1};
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    const struct {
+        float value;
+        float x;  // a logical x that the fill reaches only above this value
+    } kCases[] = {{0.25f, 360 + 1200 * 0.2f}, {0.25f, 360 + 1200 * 0.3f}, {1, 1550}, {0, 370}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "value " << c.value << " at x " << c.x);
+        slider->setValue(c.value);
+        SDL_Surface* s = DrawFrame();
+        const bool green = PixelAt(s, c.x, 540).g > 200;
+        SDL_FreeSurface(s);
+        EXPECT_EQ(green, c.x < 360 + 1200 * c.value);
+    }
+}
+
 }  // namespace
 }  // namespace vd::runtime::sdl
