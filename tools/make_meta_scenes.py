@@ -148,6 +148,18 @@ def black_screen():
 
 # ---- home screen ----
 
+def backdrop(name="Backdrop"):
+    """The meadow of the first world behind the home and splash screens, from the battle's
+    own backdrop layers, with the keep on its hill."""
+    layer = lambda n, sprite, y, h: ui(n, rect((0, y), (1920, h)), image(WHITE, sprite, False))
+    return ui(name, rect(stretch=True), children=[
+        ui("Sky", rect(stretch=True), image(WHITE, "sky_1", False)),
+        layer("Clouds", "clouds_1", 330, 256), layer("Far", "far_1", -127, 427),
+        layer("Mid", "mid_1", -250, 320), layer("Near", "near_1", -333, 235),
+        ui("Keep", rect((-700, -150), (250, 470)), image(WHITE, "fortress_keep", False, aspect=True)),
+        layer("Ground", "ground_1", -412, 256)])
+
+
 def main_buttons():
     b1 = ui("Buttons1", rect((0, 0), (1920, 1080)), children=[
         button("ButtonPlay", (0, 20), (440, 150), "Play", [home("ChoiceGameMode")], "gold",
@@ -469,7 +481,7 @@ def menu_scene():
             {"type": "GCTextRewarded", "fields": {
                 "objRewarded": c + "/TextRewarded", "textRewarded": c + "/TextRewarded"}}],
          "children": [
-             main_buttons(),
+             backdrop(), main_buttons(),
              coin_bar((700, 462)),
              label("CoinsText", (745, 462), (190, 80), "0", 46, align="MiddleLeft"),
              map_panel(), shop_panel(), quorv_dialog(), quit_dialog(), not_enough_coins(),
@@ -495,6 +507,7 @@ def logo_scene():
                 "text1": c + "/Tagline", "text2": c + "/Status"}}],
          "children": [
              ui("Background", rect(stretch=True), image([0.106, 0.137, 0.2, 1], raycast=False)),
+             backdrop(),
              icon("ui_shield", (0, 330), (180, 180), "Crest"),
              label("Title", (0, 120), (1400, 200), "VALDRENNE", 150, GOLD),
              label("Tagline", (0, -40), (1400, 100), "", 52),

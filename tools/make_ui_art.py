@@ -417,14 +417,16 @@ def icon_more():
 
 
 def icon_glow():
-    # A soft gold halo; the button drawn over it leaves the ring showing.
+    # A gold ring drawn over a ready button's edge, clear in the middle so the button shows.
     return svg(160, 160, [
         '<defs><radialGradient id="g" cx="50%%" cy="50%%" r="50%%">'
-        '<stop offset="0.55" stop-color="%s" stop-opacity="0.95"/>'
-        '<stop offset="0.75" stop-color="%s" stop-opacity="0.55"/>'
+        '<stop offset="0.6" stop-color="%s" stop-opacity="0"/>'
+        '<stop offset="0.72" stop-color="%s" stop-opacity="0.95"/>'
+        '<stop offset="0.84" stop-color="%s" stop-opacity="0.6"/>'
         '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient></defs>'
-        % (P["spark"], P["gold"], P["gold"]),
-        rrect(0, 0, 160, 160, 44, "url(#g)"),
+        % (P["spark"], P["spark"], P["gold"], P["gold"]),
+        circle(80, 80, 80, "url(#g)"),
+        rrect(24, 24, 112, 112, 26, "none", "spark", 5, 0.9),
     ])
 
 
@@ -455,6 +457,17 @@ def pip(on):
     if on:
         return svg(48, 48, [path(star(r_out=21, r_in=9, cx=24, cy=25), "gold", "ink", 4)])
     return svg(48, 48, [circle(24, 24, 14, "ink-soft", "ink", 4)])
+
+
+def bar_gold():
+    # A booster's gauge, cut from the left as it fills.
+    return svg(112, 18, [rrect(0, 0, 112, 18, 8, "gold-dark"), rrect(0, 0, 112, 13, 6.5, "gold"),
+                         rrect(5, 3, 102, 4, 2, "paper", opacity=0.5)])
+
+
+def badge():
+    return svg(52, 52, [circle(26, 27, 23, "ink"), circle(26, 26, 22, "blood-dark", "ink", 3),
+                        circle(26, 24, 18, "blood")])
 
 
 def dot():
@@ -521,6 +534,8 @@ def sprites():
         "ui_pip_on": (pip(True), None),
         "ui_pip_off": (pip(False), None),
         "ui_dot": (dot(), None),
+        "ui_bar_gold": (bar_gold(), None),
+        "ui_badge": (badge(), None),
         "ui_level_lock": (level_lock(), None),
         "ui_level_pass": (level_pass(), None),
         "sound_on": (round_button(speaker(), False), None),

@@ -212,7 +212,30 @@ def rect(pos, size, anchor=(1, 0)):
         "sizeDelta": list(size)}}
 
 
-def booster_button(kind, label, pos, color):
+def ui_image(sprite, sliced=False, **extra):
+    f = {"color": [1, 1, 1, 1], "sprite": sprite, "raycastTarget": False}
+    f["type" if sliced else "preserveAspect"] = "Sliced" if sliced else True
+    f.update(extra)
+    return {"type": "Image", "fields": f}
+
+
+def ui_label(text, size, color=(1, 0.973, 0.906, 1)):
+    return [{"type": "Text", "fields": {"text": text, "fontSize": size, "color": list(color),
+                                        "font": "DejaVuSans-Bold"}},
+            {"type": "Outline", "fields": {"effectColor": [0.118, 0.106, 0.141, 1],
+                                           "effectDistance": 2}}]
+
+
+def ready_glow(path, gauge=True):
+    """The ready look (interface art): a pulsing gold halo, and for items the ready sound
+    once (a booster's gauge already sounds when full)."""
+    f = {"button": path, "glow": path + "/Glow"}
+    if gauge:
+        f["gauge"] = path + "/Gauge"
+    return {"type": "BoosterGlow", "fields": f}
+
+
+def booster_button(kind, label, pos, glyph, path):
     """A booster button: its gauge image fills from empty; its animator runs while full. All
     but the big ball's are bound again at battle start, to the same operation."""
     button = {"interactable": False,
@@ -220,17 +243,24 @@ def booster_button(kind, label, pos, color):
                            "op": "UseBooster" + kind}]}
     return {"name": "ButtonBooster" + kind, "layer": UI, "components": [
         rect(pos, (150, 150)),
-        {"type": "Image", "fields": {"color": [0.15, 0.15, 0.15, 0.8]}},
+        {"type": "Image", "fields": {"color": [1, 1, 1, 1], "sprite": "ui_button_royal",
+                                     "type": "Sliced"}},
         {"type": "Button", "fields": button},
-        {"type": "Animator", "fields": {"enabled": False}}],
+        {"type": "Animator", "fields": {"enabled": False}}, ready_glow(path)],
         "children": [
+            {"name": "Art", "layer": UI, "components": [
+                rect((0, 16), (96, 96), (0.5, 0.5)), ui_image(glyph)]},
+            {"name": "Trough", "layer": UI, "components": [
+                rect((0, -46), (124, 30), (0.5, 0.5)), ui_image("ui_gauge", True)]},
             {"name": "Gauge", "layer": UI, "components": [
-                rect((0, 0), (140, 140), (0.5, 0.5)),
-                {"type": "Image", "fields": {"color": list(color), "type": "Filled",
-                                             "fillAmount": 0, "raycastTarget": False}}]},
+                rect((0, -46), (112, 18), (0.5, 0.5)),
+                {"type": "Image", "fields": {"color": [1, 1, 1, 1], "sprite": "ui_bar_gold",
+                                             "type": "Filled", "fillAmount": 0,
+                                             "raycastTarget": False}}]},
             {"name": "Label", "layer": UI, "components": [
-                rect((0, 0), (150, 150), (0.5, 0.5)),
-                {"type": "Text", "fields": {"text": label, "fontSize": 30}}]}]}
+                rect((0, -46), (150, 30), (0.5, 0.5))] + ui_label(label, 18)},
+            {"name": "Glow", "layer": UI, "active": False, "components": [
+                rect((0, 0), (200, 200), (0.5, 0.5)), ui_image("ui_glow")]}]}
 
 
 def group(name, child):
@@ -238,73 +268,83 @@ def group(name, child):
             "components": [rect((0, 0), (0, 0), (0, 0))], "children": [child]}
 
 
-def item_button(prefix, op, label, x):
+def item_button(prefix, op, label, x, glyph):
     """One battle item: its button with the count, the timer and the in-force icon."""
+    path = "BoosterCanvas/BoostItemPanel/Items/" + prefix + "_Button"
     return {"name": prefix + "_Button", "layer": UI, "components": [
         rect((x, 100), (130, 130), (0, 0)),
-        {"type": "Image", "fields": {"color": [0.3, 0.25, 0.45, 0.9]}},
+        {"type": "Image", "fields": {"color": [1, 1, 1, 1], "sprite": "ui_button_royal",
+                                     "type": "Sliced"}},
         {"type": "Button", "fields": {"onClick": [{
-            "target": "BoosterCanvas/BoostItemPanel", "component": "BoostItemUI", "op": op}]}}],
+            "target": "BoosterCanvas/BoostItemPanel", "component": "BoostItemUI", "op": op}]}},
+        ready_glow(path, gauge=False)],
         "children": [
+            {"name": "Art", "layer": UI, "components": [
+                rect((0, 10), (84, 84), (0.5, 0.5)), ui_image(glyph)]},
             {"name": "Label", "layer": UI, "components": [
-                rect((0, 20), (130, 50), (0.5, 0.5)),
-                {"type": "Text", "fields": {"text": label, "fontSize": 26}}]},
+                rect((0, -42), (130, 30), (0.5, 0.5))] + ui_label(label, 20)},
+            {"name": "Badge", "layer": UI, "components": [
+                rect((46, 46), (52, 52), (0.5, 0.5)), ui_image("ui_badge")]},
             {"name": "Remain", "layer": UI, "components": [
-                rect((0, -30), (130, 40), (0.5, 0.5)),
-                {"type": "Text", "fields": {"text": "0", "fontSize": 28}}]},
+                rect((46, 48), (52, 40), (0.5, 0.5))] + ui_label("0", 26)},
             {"name": "Icon", "layer": UI, "active": False, "components": [
-                rect((0, 90), (110, 44), (0.5, 0.5)),
-                {"type": "Image", "fields": {"color": [1, 0.85, 0.2, 0.9], "raycastTarget": False}}],
+                rect((0, 96), (120, 48), (0.5, 0.5)), ui_image("ui_gauge", True)],
              "children": [{"name": "Timer", "layer": UI, "components": [
-                 rect((0, 0), (110, 44), (0.5, 0.5)),
-                 {"type": "Text", "fields": {"text": "", "fontSize": 28}}]}]}]}
+                 rect((0, 0), (110, 44), (0.5, 0.5))] + ui_label("", 28)}]},
+            {"name": "Glow", "layer": UI, "active": False, "components": [
+                rect((0, 0), (172, 172), (0.5, 0.5)), ui_image("ui_glow")]}]}
 
 
-ITEMS = [("DA", "ActiveDoubleArror", "x2"), ("TA", "ActiveTripleArrow", "x3"),
-         ("PA", "ActivePoisonArrow", "POISON"), ("FA", "ActiveFrezzeArrow", "FREEZE")]
+ITEMS = [("DA", "ActiveDoubleArror", "x2", "ui_arrow2"), ("TA", "ActiveTripleArrow", "x3", "ui_arrow3"),
+         ("PA", "ActivePoisonArrow", "POISON", "ui_poison"),
+         ("FA", "ActiveFrezzeArrow", "FREEZE", "ui_freeze")]
 
 
 # The item buttons slide in from the left edge: this far left they are off the screen.
-ITEMS_HIDDEN_X = -700
+ITEMS_HIDDEN_X = -900
 
 
 def item_panel():
     """The toggle stays put; the row of items ("Items") slides in and out on the panel
-    animator's "show" (data/animators/boost_panel.json, which hides it at -700)."""
+    animator's "show" (data/animators/boost_panel.json, which hides it at -900)."""
     panel = "BoosterCanvas/BoostItemPanel/"
     items = panel + "Items"
     fields = {"boostItemAnim": items, "boostButtonAnim": items,
               "activeIcons": panel + "ActiveIcons", "objMenuPause": "Canvas/PauseUI",
               "objMenuPotions": "Canvas/PotionsPanel", "objMenuExtra": "Canvas/ExtraPanel",
               "objMenuLegendary": "Canvas/LegendaryPanel"}
-    for prefix, _, _ in ITEMS:
+    for prefix, _, _, _ in ITEMS:
         button = items + "/" + prefix + "_Button"
         fields[prefix + "_Button"] = button
         fields[prefix + "_remainTxt"] = button + "/Remain"
         fields[prefix + "_Icon"] = button + "/Icon"
         fields[prefix + "_timerTxt"] = button + "/Icon/Timer"
     toggle = {"name": "ButtonItems", "layer": UI, "components": [
-        rect((100, 260), (130, 80), (0, 0)),
-        {"type": "Image", "fields": {"color": [0.25, 0.45, 0.8, 1]}},
+        rect((100, 100), (130, 130), (0, 0)),
+        {"type": "Image", "fields": {"color": [1, 1, 1, 1], "sprite": "ui_button_gold",
+                                     "type": "Sliced"}},
         {"type": "Button", "fields": {"onClick": [{
             "target": "BoosterCanvas/BoostItemPanel", "component": "BoostItemUI",
             "op": "BoostItem"}]}}],
-        "children": [{"name": "Label", "layer": UI, "components": [
-            rect((0, 0), (130, 80), (0.5, 0.5)),
-            {"type": "Text", "fields": {"text": "ITEMS", "fontSize": 28}}]}]}
+        "children": [
+            {"name": "Art", "layer": UI, "components": [
+                rect((0, 12), (84, 84), (0.5, 0.5)), ui_image("ui_pouch")]},
+            {"name": "Label", "layer": UI, "components": [
+                rect((0, -42), (130, 30), (0.5, 0.5))] + ui_label("ITEMS", 20)}]}
     # A mark on the toggle while an item is in force, seen also with the row slid out.
     in_force = {"name": "ActiveIcons", "layer": UI, "active": False,
                 "components": [rect((0, 0), (0, 0), (0, 0))],
                 "children": [{"name": "Mark", "layer": UI, "components": [
-                    rect((160, 295), (26, 26), (0, 0)),
-                    {"type": "Image", "fields": {"sprite": "white_circle",
-                                                 "color": [1, 0.85, 0.2, 1],
+                    rect((158, 158), (40, 40), (0, 0)),
+                    {"type": "Image", "fields": {"sprite": "ui_pip_on",
+                                                 "color": [1, 1, 1, 1], "preserveAspect": True,
                                                  "raycastTarget": False}}]}]}
+    # Beside the toggle once slid in.
     row = {"name": "Items", "layer": UI, "components": [
         rect((ITEMS_HIDDEN_X, 0), (0, 0), (0, 0)),
         {"type": "Animator", "fields": {"runtimeAnimatorController": "boost_panel"}}],
-        "children": [item_button(p, op, label, 100 + 150 * i)
-                     for i, (p, op, label) in enumerate(ITEMS)]}
+        "children": [item_button(p, op, label, 250 + 150 * i, glyph)
+                     for i, (p, op, label, glyph) in enumerate(ITEMS)]}
     return {"name": "BoostItemPanel", "layer": UI, "components": [
         rect((0, 0), (0, 0), (0, 0)),
         {"type": "BoostItemUI", "fields": fields}],
@@ -348,13 +388,18 @@ def booster_canvas():
     return {"name": "BoosterCanvas", "layer": UI, "components": [
         {"type": "Canvas", "fields": {"referenceResolution": [1920, 1080], "sortingOrder": -1}}],
         "children": [
-            booster_button("Skill", "BALL", (-100, 100), (0.9, 0.5, 0.1, 1)),
-            booster_button("Archer", "RAPID", (-270, 100), (0.9, 0.9, 0.2, 1)),
-            group("SpecialShield", booster_button("Shield", "SHIELD", (-440, 100),
-                                                  (0.3, 0.6, 1, 1))),
-            group("SpecialSlow", booster_button("Slow", "SLOW", (-610, 100), (0.3, 0.9, 0.4, 1))),
-            group("SpecialDamage", booster_button("Damage", "DAMAGE", (-780, 100),
-                                                  (1, 0.3, 0.3, 1))),
+            booster_button("Skill", "BALL", (-100, 100), "ui_ball",
+                           "BoosterCanvas/ButtonBoosterSkill"),
+            booster_button("Archer", "RAPID", (-270, 100), "ui_rapid",
+                           "BoosterCanvas/ButtonBoosterArcher"),
+            group("SpecialShield", booster_button(
+                "Shield", "SHIELD", (-440, 100), "ui_shield",
+                "BoosterCanvas/SpecialShield/ButtonBoosterShield")),
+            group("SpecialSlow", booster_button(
+                "Slow", "SLOW", (-610, 100), "ui_slow", "BoosterCanvas/SpecialSlow/ButtonBoosterSlow")),
+            group("SpecialDamage", booster_button(
+                "Damage", "DAMAGE", (-780, 100), "ui_damage",
+                "BoosterCanvas/SpecialDamage/ButtonBoosterDamage")),
             item_panel(), booster_tutorial()]}
 
 

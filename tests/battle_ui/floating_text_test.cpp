@@ -1,5 +1,7 @@
 #include "battle_ui/floating_text.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,61 @@ TEST_F(FloatingTextTest, PopupStaysOverItsBattlefieldPoint) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].find("message")->asString(), "Poison");
     EXPECT_EQ(*texts[0].find("color"), Codec<Color>::save(para.textColor));
+}
+
+TEST_F(FloatingTextTest, BiggerNumbersDrawBigger) {
+    EXPECT_EQ(FloatingText::SizeForMessage("100"), 1);
+    EXPECT_EQ(FloatingText::SizeForMessage("Poison"), 1) << "no number: plain size";
+    EXPECT_EQ(FloatingText::SizeForMessage(""), 1);
+    EXPECT_EQ(FloatingText::SizeForMessage("-250"), FloatingText::SizeForMessage("250"));
+    const char* rising[] = {"1", "9", "40", "100", "450", "2000", "99999999999999999999"};
+    for (size_t i = 1; i < std::size(rising); ++i) {
+        SCOPED_TRACE(rising[i]);
+        EXPECT_GE(FloatingText::SizeForMessage(rising[i]),
+                  FloatingText::SizeForMessage(rising[i - 1]));
+        EXPECT_GE(FloatingText::SizeForMessage(rising[i]), 0.75f);
+        EXPECT_LE(FloatingText::SizeForMessage(rising[i]), 1.6f);
+    }
+    EXPECT_GT(FloatingText::SizeForMessage("1000"), FloatingText::SizeForMessage("50") + 0.3f);
+}
+
+// With its motion set (as the battle's template has it) a pop-up pops, rises and fades out
+// over its lifetime, following its battlefield point all the while.
+TEST_F(FloatingTextTest, PopupPopsRisesAndFades) {
+    FloatingTextManager* m = Battle();
+    m->ShowText("100", {0, 0}, Color::white(), {3, 2}, -1);
+    FloatingText* ft = Shown();
+    ASSERT_NE(ft, nullptr);
+    auto* group = ft->gameObject()->AddComponent<CanvasGroup>();
+    ft->group = group;
+    ft->riseDistance = 1;
+    ft->popScale = 1.4f;
+    ft->lifetime = 1;
+    ft->SetText("100", Color::white(), {3, 2}, -1);
+    float peak = 0, lastY = -1e9f;
+    bool rose = true;
+    for (int frame = 0; frame < 60; ++frame) {  // one second at 60 frames
+        Frames(1);
+        const Vec3 at = ft->transform().position();
+        rose = rose && at.y >= lastY;
+        lastY = at.y;
+        peak = std::max(peak, ft->transform().localScale().x);
+        if (frame == 20) {
+            EXPECT_NEAR(group->alpha, 1, 1e-4) << "fully seen early on";
+        }
+    }
+    EXPECT_TRUE(rose) << "it never sinks";
+    EXPECT_NEAR(lastY, 2 + 1, 0.05) << "risen by riseDistance over its lifetime";
+    EXPECT_NEAR(ft->transform().position().x, 103, 1e-3) << "still over its point";
+    EXPECT_GT(peak, 1.25f) << "it pops";
+    EXPECT_NEAR(ft->transform().localScale().x, 1, 1e-4) << "and settles";
+    EXPECT_LT(group->alpha, 0.1f) << "faded out at the end";
+
+    // Shown again from the pool: seen again, from the bottom.
+    ft->SetText("7", Color::white(), {3, 2}, -1);
+    EXPECT_EQ(group->alpha, 1);
+    Frames(1);
+    EXPECT_LT(ft->transform().position().y, 2.2f);
 }
 
 TEST_F(FloatingTextTest, NothingShowsWithoutAPooledTemplate) {

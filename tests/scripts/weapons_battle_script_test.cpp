@@ -32,7 +32,9 @@ TEST(WeaponsBattleScript, LevelOneIsWonOrLostByTheModeAndTheTaps) {
         {"100% idle", 1, 0, 0, true},
         {"50% idle", 0, 0, 0, true},
         {"25% idle without taps", 2, 1, 0, false},
-        {"25% idle tapping at the enemies", 2, 1, 120, true},
+        // Taps until both enemies are down, and no longer: later taps would land on the
+        // victory panel's buttons.
+        {"25% idle tapping at the enemies", 2, 1, 50, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -154,9 +154,11 @@ TEST(WindowXvfbTest, BattleIsDrawnWhereTheSceneSaysAndPauseShowsItsPanel) {
     const Rgb skyMiddle = {(skyTop.r + skyLow.r) / 2, (skyTop.g + skyLow.g) / 2,
                            (skyTop.b + skyLow.b) / 2};
     EXPECT_TRUE(Near("sky", shot.At(960, 700), skyMiddle, 32));
-    // Health bar: top left, full at the start; the wave bar: top centre, its far end still empty.
-    EXPECT_TRUE(Near("health bar", shot.At(90, 1020), Of(0.95f, 0.72f, 0.22f)));
-    EXPECT_TRUE(Near("wave bar", shot.At(960 + 250, 1020), Of(0.15f, 0.15f, 0.15f)));
+    // Health bar: top left, full (life green, docs/art.md) at the start; the wave bar: top
+    // centre, its far end still the dark trough.
+    EXPECT_TRUE(
+        Near("health bar", shot.At(180, 1016), Of(0x5C / 255.0f, 0xC4 / 255.0f, 0x6A / 255.0f)));
+    EXPECT_TRUE(Near("wave bar", shot.At(960 + 250, 1018), Of(0.19f, 0.2f, 0.24f), 40));
     EXPECT_TRUE(Near("above the bars", shot.At(600, 1075), skyTop));
 
     const std::string pause =
@@ -168,12 +170,13 @@ TEST(WindowXvfbTest, BattleIsDrawnWhereTheSceneSaysAndPauseShowsItsPanel) {
     EXPECT_NE(paused.out.find("{\"active\":true}"), std::string::npos) << paused.out;
     Screenshot pshot(dir.file("pause.bmp"));
     ASSERT_TRUE(pshot.ok()) << paused.err;
-    // The panel dims the battle behind it and shows its Resume button at the centre (beside
-    // its label).
+    // The panel dims the battle behind it and shows its Resume button (gold, the main action)
+    // at the centre, beside its label.
     const Rgb dimmed = pshot.At(400, 700);
     const Rgb behind = shot.At(400, 700);
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (behind.r + behind.g + behind.b) / 2) << "not dimmed";
-    EXPECT_TRUE(Near("resume button", pshot.At(860, 540 + 150), Of(0.25f, 0.45f, 0.8f), 32));
+    EXPECT_TRUE(Near("resume button", pshot.At(1080, 540 + 120),
+                     Of(0xF2 / 255.0f, 0xC1 / 255.0f, 0x4E / 255.0f), 32));
 }
 
 }  // namespace

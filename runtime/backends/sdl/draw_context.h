@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <set>
 #include <string>
 
 #include "platform/math.h"
@@ -34,6 +35,9 @@ struct DrawContext {
     SpriteAtlas atlas;
     TextCache texts;
     Letterbox letterbox;
+    // Names of what the last frame drew without its art: objects shown as labelled outlines
+    // and sprites that could not be drawn.
+    std::set<std::string> missingArt;
 
     // A quad of an atlas sprite or text texture with corners in window pixels.
     void Quad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],

@@ -23,6 +23,7 @@ void FrameDrawer::Draw() {
     }
     ctx.letterbox = lb;
     ctx.batch.ResetCounts();
+    ctx.missingArt.clear();
 
     SDL_RenderSetClipRect(ctx.renderer, nullptr);
     SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
@@ -53,6 +54,9 @@ const Letterbox& FrameDrawer::letterbox() const {
 }
 int FrameDrawer::drawCalls() const {
     return ctx_->batch.drawCalls();
+}
+const std::set<std::string>& FrameDrawer::missingArt() const {
+    return ctx_->missingArt;
 }
 int FrameDrawer::quads() const {
     return ctx_->batch.quads();

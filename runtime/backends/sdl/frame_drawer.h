@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "runtime/backends/sdl/letterbox.h"
 
@@ -28,6 +30,9 @@ class FrameDrawer {
     // Draw calls and quads of the last drawn frame.
     int drawCalls() const;
     int quads() const;
+    // What the last drawn frame showed without its art (labelled outlines, sprites that could
+    // not be drawn), by name; empty when everything had its art.
+    const std::set<std::string>& missingArt() const;
 
   private:
     std::unique_ptr<DrawContext> ctx_;

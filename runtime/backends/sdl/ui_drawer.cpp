@@ -28,11 +28,14 @@ Color Lighter(Color c, float k) {
     return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
 }
 
+// Brightness of a button that cannot be pressed, and of everything drawn on it.
+constexpr float kDimmed = 0.45f;
+
 // The look a button gives its image: dimmed when it cannot be pressed, lighter under the
 // pointer, darker while held.
 Color ButtonTint(const Button* b, Color c, const Pointer& p) {
     if (!b) return c;
-    if (!b->IsInteractable()) return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a * 0.8f};
+    if (!b->IsInteractable()) return {c.r * kDimmed, c.g * kDimmed, c.b * kDimmed, c.a * 0.9f};
     if (p.hovered == b) return p.held ? Scaled(c, 0.78f) : Lighter(c, 0.18f);
     return c;
 }
@@ -71,6 +74,7 @@ void DrawSliced(Walk& w, const Sprite& sprite, Vec2 mn, Vec2 mx, Color c) {
     const float ppu = sprite.pixelsPerUnit * unit * w.ctx.letterbox.scale;
     const AtlasSprite* a = w.ctx.atlas.Get(sprite, ppu);
     if (!a || a->width <= 0 || a->height <= 0) {
+        w.ctx.missingArt.insert(sprite.name);
         w.ctx.Outline(mn, mx, 3, c);
         return;
     }
@@ -117,9 +121,9 @@ void DrawPlainButton(DrawContext& ctx, Vec2 mn, Vec2 mx, Color c, float unit) {
     ctx.Outline(mn, mx, std::max(1.5f, 2 * unit), Scaled(c, 0.55f));
 }
 
-void DrawImage(Walk& w, const Image& img, Vec2 mn, Vec2 mx, float alpha) {
+void DrawImage(Walk& w, const Image& img, Vec2 mn, Vec2 mx, float alpha, float shade) {
     const Button* button = img.gameObject()->GetComponent<Button>();
-    Color c = ButtonTint(button, img.color, w.pointer);
+    Color c = ButtonTint(button, Scaled(img.color, shade), w.pointer);
     c.a *= alpha;
     if (c.a <= 0) return;
     const float fill =
@@ -144,6 +148,7 @@ void DrawImage(Walk& w, const Image& img, Vec2 mn, Vec2 mx, float alpha) {
         std::max(size.x / spriteSize.x, size.y / spriteSize.y) * w.ctx.letterbox.scale;
     const AtlasSprite* a = w.ctx.atlas.Get(*img.sprite, ppu);
     if (!a) {
+        w.ctx.missingArt.insert(img.sprite->name);
         w.ctx.Outline(mn, mx, 3, c);
         return;
     }
@@ -176,8 +181,8 @@ void DrawSliderFill(Walk& w, const Slider& s, Vec2 mn, Vec2 mx, float alpha) {
     w.ctx.Fill({a.x, b.y - (b.y - a.y) * 0.3f}, b, {1, 0.88f, 0.5f, alpha * 0.6f});
 }
 
-void DrawText(Walk& w, const Text& t, Vec2 mn, Vec2 mx, float alpha) {
-    Color c = t.color;
+void DrawText(Walk& w, const Text& t, Vec2 mn, Vec2 mx, float alpha, float shade) {
+    Color c = Scaled(t.color, shade);
     c.a *= alpha;
     const float px = static_cast<float>(t.fontSize) * w.canvas.scaleFactor();
     const Outline* o = t.gameObject()->GetComponent<Outline>();
@@ -187,7 +192,8 @@ void DrawText(Walk& w, const Text& t, Vec2 mn, Vec2 mx, float alpha) {
                edge.width > 0 ? &edge : nullptr);
 }
 
-void Visit(Walk& w, const GameObject* go, float alpha) {
+// `shade` darkens what lies on a button that cannot be pressed: its icon and caption too.
+void Visit(Walk& w, const GameObject* go, float alpha, float shade) {
     if (!go->activeInHierarchy()) return;
     for (auto* group : go->GetComponents<CanvasGroup>())
         if (group->enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
@@ -198,16 +204,17 @@ void Visit(Walk& w, const GameObject* go, float alpha) {
         for (auto* g : go->GetComponents<Graphic>()) {
             if (!g->enabled()) continue;
             if (auto* img = dynamic_cast<Image*>(g))
-                DrawImage(w, *img, mn, mx, alpha);
+                DrawImage(w, *img, mn, mx, alpha, shade);
             else if (auto* txt = dynamic_cast<Text*>(g))
-                DrawText(w, *txt, mn, mx, alpha);
+                DrawText(w, *txt, mn, mx, alpha, shade);
         }
         if (auto* s = go->GetComponent<Slider>(); s && s->enabled() && !s->fillRect)
             DrawSliderFill(w, *s, mn, mx, alpha);
     }
+    if (const Button* b = go->GetComponent<Button>(); b && !b->IsInteractable()) shade *= kDimmed;
     for (const auto& child : go->children()) {
         if (child->GetComponent<Canvas>()) continue;  // drawn on its own
-        Visit(w, child.get(), alpha);
+        Visit(w, child.get(), alpha, shade);
     }
 }
 
@@ -225,7 +232,7 @@ void DrawUi(DrawContext& ctx) {
     pointer.held = Input::pointerHeld();
     for (Canvas* c : canvases) {
         Walk w{ctx, *c, pointer};
-        Visit(w, c->gameObject(), 1);
+        Visit(w, c->gameObject(), 1, 1);
     }
 }
 

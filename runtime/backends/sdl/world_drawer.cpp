@@ -51,6 +51,7 @@ std::string WithoutClone(std::string name) {
 // A labelled outline: how something without art shows, so every scene is usable early.
 void DrawStandIn(DrawContext& ctx, const View& view, Vec2 worldMin, Vec2 worldMax,
                  const std::string& label, Color color) {
+    ctx.missingArt.insert(WithoutClone(label));
     Vec2 mn = view.ToLogical(worldMin), mx = view.ToLogical(worldMax);
     if (mn.x > mx.x) std::swap(mn.x, mx.x);
     if (mn.y > mx.y) std::swap(mn.y, mx.y);
@@ -142,7 +143,10 @@ void DrawBackground(DrawContext& ctx, const View& view, const BackgroundRenderer
     const Vec2 spriteSize = r.sprite->size.x > 0 && r.sprite->size.y > 0 ? r.sprite->size : size;
     const float wanted = view.windowPixelsPerUnit() * size.x / spriteSize.x;
     const AtlasSprite* a = ctx.atlas.Get(*r.sprite, wanted);
-    if (!a) return;
+    if (!a) {
+        ctx.missingArt.insert(r.sprite->name);
+        return;
+    }
     const float ox = r.textureOffset.x - std::floor(r.textureOffset.x);
     const float oy = r.textureOffset.y - std::floor(r.textureOffset.y);
     const Vec2 mn = Vec2(pos) - size * 0.5f;
