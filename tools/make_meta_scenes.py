@@ -110,7 +110,8 @@ def button(name, pos, size, caption, bindings, style="royal", extra=(), label_si
             label_size_box = (size[0] - side - 40, size[1])
         else:
             inner.append(icon(glyph, (0, 4), (side, side)))
-    children_ = inner + [label("Label", label_pos, label_size_box, caption, label_size)]
+    # The caption first: code that changes a button's text looks at its first child.
+    children_ = [label("Label", label_pos, label_size_box, caption, label_size)] + inner
     return ui(name, rect(pos, size), image(WHITE, "ui_button_" + style, sliced=True),
               {"type": "Button", "fields": {"onClick": bindings}}, *extra,
               children=children_ + list(children), active=active)

@@ -121,18 +121,19 @@ def style_button(o, style):
     outline_text(label)
     text = fields(label, "Text").get("text", "")
     w, h = size_of(o)
+    # Icons go after the caption: the game writes "DONE" into a button's first child.
     glyph = GLYPH_ONLY.get(text)
     if glyph:
         fields(label, "Text")["text"] = ""
         side = min(w, h) - 30
-        add_child(o, "Icon", [rect((0, 4), (side, side)), image(glyph)], first=True)
+        add_child(o, "Icon", [rect((0, 4), (side, side)), image(glyph)])
         return
     glyph = GLYPH_BESIDE.get(text) or PURCHASE_ICONS.get(o["name"])
     if not glyph:
         return
     if o["name"] in PURCHASE_ICONS:
         # A tall purchase button: its picture above the two-line caption.
-        add_child(o, "Icon", [rect((0, h / 2 - 62), (90, 90)), image(glyph)], first=True)
+        add_child(o, "Icon", [rect((0, h / 2 - 62), (90, 90)), image(glyph)])
         lf = fields(label, "RectTransform")
         lf["anchoredPosition"], lf["sizeDelta"] = [0, -38], [w - 24, h - 100]
         return
@@ -291,7 +292,7 @@ def style_shop(shop):
             fields(o, "Image").update({"color": WHITE, "sprite": "ui_card", "type": "Sliced"})
         if name == "ButtonBuy" and not child(o, "Icon"):
             w, h = size_of(o)
-            add_child(o, "Icon", [rect((-w / 2 + 50, 4), (66, 66)), image("ui_coin")], first=True)
+            add_child(o, "Icon", [rect((-w / 2 + 50, 4), (66, 66)), image("ui_coin")])
             lf = fields(child(o, "Label"), "RectTransform")
             lf["anchoredPosition"], lf["sizeDelta"] = [30, 4], [w - 90, h]
     title = child(shop, "Title")
