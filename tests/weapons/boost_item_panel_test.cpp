@@ -59,13 +59,16 @@ class BoostItemPanelTest : public test::GameTest {
     runtime::SceneSource savedSource_;
 };
 
+// Where the row waits off the screen's left edge (data/animators/boost_panel.json).
+constexpr float kHiddenX = -900;
+
 TEST_F(BoostItemPanelTest, ToggleSlidesTheItemsInAndOutAndTheyHideByThemselves) {
-    EXPECT_FLOAT_EQ(row->anchoredPosition.x, -700);
+    EXPECT_FLOAT_EQ(row->anchoredPosition.x, kHiddenX);
     EXPECT_FALSE(PoisonReachable()) << "the items start slid out";
 
     PressToggle();
     Seconds(0.1);
-    EXPECT_GT(row->anchoredPosition.x, -700);
+    EXPECT_GT(row->anchoredPosition.x, kHiddenX);
     EXPECT_LT(row->anchoredPosition.x, 0) << "on its way in";
     Seconds(0.3);
     EXPECT_FLOAT_EQ(row->anchoredPosition.x, 0);
@@ -73,7 +76,7 @@ TEST_F(BoostItemPanelTest, ToggleSlidesTheItemsInAndOutAndTheyHideByThemselves) 
 
     PressToggle();
     Seconds(0.4);
-    EXPECT_FLOAT_EQ(row->anchoredPosition.x, -700) << "the toggle slides them out";
+    EXPECT_FLOAT_EQ(row->anchoredPosition.x, kHiddenX) << "the toggle slides them out";
 
     PressToggle();
     Seconds(0.4);
@@ -81,7 +84,7 @@ TEST_F(BoostItemPanelTest, ToggleSlidesTheItemsInAndOutAndTheyHideByThemselves) 
     Seconds(2.5);
     EXPECT_FLOAT_EQ(row->anchoredPosition.x, 0);
     Seconds(0.6);
-    EXPECT_FLOAT_EQ(row->anchoredPosition.x, -700) << "hidden 3 s after opening";
+    EXPECT_FLOAT_EQ(row->anchoredPosition.x, kHiddenX) << "hidden 3 s after opening";
 }
 
 TEST_F(BoostItemPanelTest, ToggleIsRefusedUnderThePausePanel) {
@@ -91,7 +94,7 @@ TEST_F(BoostItemPanelTest, ToggleIsRefusedUnderThePausePanel) {
     EXPECT_FALSE(ui->boostItemAnim->GetBool("show"));
     MenuManager::Instance->Pause();  // resumes
     Seconds(0.5);
-    EXPECT_FLOAT_EQ(row->anchoredPosition.x, -700);
+    EXPECT_FLOAT_EQ(row->anchoredPosition.x, kHiddenX);
     PressToggle();
     Seconds(0.4);
     EXPECT_FLOAT_EQ(row->anchoredPosition.x, 0);
