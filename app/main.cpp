@@ -18,6 +18,7 @@
 #include "runtime/backends/headless/driver.h"
 #include "runtime/backends/headless/launch_options.h"
 #include "runtime/backends/headless/trace_printer.h"
+#include "runtime/backends/sdl/contact_sheet.h"
 #include "runtime/backends/sdl/window_session.h"
 #include "runtime/data/data_source.h"
 #include "runtime/deployment_settings.h"
@@ -83,6 +84,28 @@ int RunFree(const LaunchOptions& o, sdl::WindowSession* window) {
     return 0;
 }
 
+int RunContactSheet(const std::string& path) {
+    std::vector<sdl::ArtCell> cells;
+    std::string error;
+    if (!sdl::DrawContactSheet(path, cells, error)) {
+        std::cerr << "valdrenne: cannot draw the contact sheet: " << error << '\n';
+        return 1;
+    }
+    int missing = 0;
+    for (const sdl::ArtCell& c : cells) {
+        if (c.missingArt.empty()) continue;
+        ++missing;
+        std::cerr << "valdrenne: " << (c.isTemplate ? "template" : "sprite") << " \"" << c.name
+                  << "\" draws without art:";
+        for (const std::string& m : c.missingArt) std::cerr << " \"" << m << '"';
+        std::cerr << '\n';
+    }
+    std::cout << "valdrenne: " << cells.size() << " templates and sprites drawn into " << path;
+    if (missing) std::cout << ", " << missing << " without all their art";
+    std::cout << '\n';
+    return 0;
+}
+
 int RunBalanceCampaign(const LaunchOptions& o) {
     campaign::CampaignOptions c;
     if (!campaign::ParseIdleMode(*o.campaign, c.mode)) return 2;
@@ -119,9 +142,9 @@ int Run(const LaunchOptions& o, const char* argv0) {
     std::optional<TracePrinter> printer;
     if (o.trace) printer.emplace(std::cout);
     // A balance run starts from a fresh save unless given one: the player's stays untouched.
-    const std::string storePath = o.save       ? *o.save
-                                  : o.campaign ? std::string()
-                                               : PersistentStore::DefaultPath();
+    const std::string storePath = o.save                         ? *o.save
+                                  : o.campaign || o.contactSheet ? std::string()
+                                                                 : PersistentStore::DefaultPath();
     // A save that cannot be used safely stops the game before it changes anything; the store
     // has said why.
     if (!PersistentStore::Open(storePath)) return 1;
@@ -130,7 +153,7 @@ int Run(const LaunchOptions& o, const char* argv0) {
         AnalyticsLog::SetLogFile(
             (std::filesystem::path(storePath).parent_path() / "analytics.jsonl").string());
     std::unique_ptr<sdl::WindowSession> window;
-    if (!o.headless) {
+    if (!o.headless && !o.contactSheet) {
         sdl::WindowOptions w;
         w.settingsPath = sdl::WindowSettingsPathFor(PersistentStore::Path());
         w.fullscreen = o.fullscreen;
@@ -146,9 +169,10 @@ int Run(const LaunchOptions& o, const char* argv0) {
             return 1;
         }
     }
-    int status = o.campaign ? RunBalanceCampaign(o)
-                 : o.script ? RunScripted(o)
-                            : RunFree(o, window.get());
+    int status = o.contactSheet ? RunContactSheet(*o.contactSheet)
+                 : o.campaign   ? RunBalanceCampaign(o)
+                 : o.script     ? RunScripted(o)
+                                : RunFree(o, window.get());
     if (int failure = Engine::Get().failureStatus()) status = failure;
     // The window goes first: its last screenshot shows the final frame of the scene.
     window.reset();

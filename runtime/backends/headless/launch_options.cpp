@@ -74,6 +74,8 @@ const char* LaunchUsage() {
            "  --geometry WxH      window size in pixels, e.g. 1280x720\n"
            "  --mute              no music or sound effects\n"
            "  --screenshot FILE   writes the last drawn frame as a BMP file at exit\n"
+           "  --contact-sheet FILE  draws every template and sprite into one labelled PNG\n"
+           "                      grid (no window needed) and quits\n"
            "Headless:\n"
            "  --headless          no window, no sound device: deterministic, scriptable\n"
            "  --campaign MODE     balance run: plays the levels in order in idle mode 100, 50 or "
@@ -111,9 +113,9 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
             continue;
         }
         static const char* const withValue[] = {
-            "--data",       "--save",     "--platform", "--language",    "--seed",
-            "--fps",        "--script",   "--scene",    "--max-seconds", "--geometry",
-            "--screenshot", "--campaign", "--levels"};
+            "--data",       "--save",     "--platform", "--language",     "--seed",
+            "--fps",        "--script",   "--scene",    "--max-seconds",  "--geometry",
+            "--screenshot", "--campaign", "--levels",   "--contact-sheet"};
         bool known = false;
         for (const char* w : withValue) known = known || a == w;
         if (!known) {
@@ -164,6 +166,8 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
             o.height = h;
         } else if (a == "--screenshot") {
             o.screenshot = v;
+        } else if (a == "--contact-sheet") {
+            o.contactSheet = v;
         } else if (a == "--campaign") {
             if (v != "100" && v != "50" && v != "25") {
                 error = "--campaign needs the idle mode 100, 50 or 25, not \"" + v + "\"";

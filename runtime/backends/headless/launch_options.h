@@ -30,6 +30,8 @@ struct LaunchOptions {
     std::optional<int> width, height;  // --geometry WxH
     bool mute = false;
     std::optional<std::string> screenshot;  // BMP of the last drawn frame, written at exit
+    // Draw every template and sprite into one labelled grid, write it as this PNG file, quit.
+    std::optional<std::string> contactSheet;
 };
 
 // The version the executable reports.

@@ -313,7 +313,8 @@ void DrawWorld(DrawContext& ctx, const Camera& camera) {
         } else if (kind == particles) {
             if (static_cast<ParticleSystem*>(c)->particleCount() > 0)
                 items.push_back({Item::Kind::Particles, 0, 0, seq, c});
-        } else if (!HasRendererNearby(c->gameObject())) {
+        } else if (!static_cast<Collider2D*>(c)->isTrigger && !HasRendererNearby(c->gameObject())) {
+            // A trigger is a zone (a fall-out line, a detector), not a thing to see.
             items.push_back({Item::Kind::Collider, 0, 0, seq, c});
         }
     }

@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "tests/support/runtime_fixture.h"
@@ -385,6 +387,41 @@ TEST_F(UiPiecesTest, GaugeFillFollowsTheSliderValue) {
         SDL_FreeSurface(s);
         EXPECT_EQ(green, c.x < 360 + 1200 * c.value);
     }
+}
+
+}  // namespace
+}  // namespace vd::runtime::sdl
+
+namespace vd::runtime::sdl {
+namespace {
+
+class MissingArtReportTest : public test::RuntimeTest {};
+
+// What a frame shows without art is named: a renderer without a sprite, a solid collider with
+// nothing to draw it; a trigger zone is not drawn at all, and a drawn sprite is not named.
+TEST_F(MissingArtReportTest, OutlinesAreNamedTriggerZonesAreNot) {
+    Screen::setSize(1920, 1080);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+    GameObject::Create("Blank")->AddComponent<SpriteRenderer>();
+    GameObject::Create("Crate")->AddComponent<BoxCollider2D>();
+    GameObject::Create("FallOut")->AddComponent<BoxCollider2D>()->isTrigger = true;
+    GameObject::Create("House")->AddComponent<SpriteRenderer>()->sprite = House();
+    Frames(1);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    std::set<std::string> missing;
+    {
+        FrameDrawer drawer(r);
+        drawer.Draw();
+        missing = drawer.missingArt();
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+    EXPECT_EQ(missing, (std::set<std::string>{"Blank", "Crate"}));
 }
 
 }  // namespace
