@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,11 +20,15 @@
 #include "runtime/backends/headless/launch_options.h"
 #include "runtime/backends/headless/trace_printer.h"
 #include "runtime/backends/sdl/contact_sheet.h"
+#include "runtime/backends/sdl/focus_policy.h"
 #include "runtime/backends/sdl/window_session.h"
 #include "runtime/data/data_source.h"
 #include "runtime/deployment_settings.h"
 #include "runtime/engine.h"
+#include "runtime/game_speed.h"
 #include "runtime/persistent_store.h"
+#include "runtime/replay.h"
+#include "runtime/settings_file.h"
 #include "runtime/url_opener.h"
 
 namespace {
@@ -75,10 +80,12 @@ int RunFree(const LaunchOptions& o, sdl::WindowSession* window) {
         window->Run(o.maxSeconds);
         return 0;
     }
-    Engine& e = Engine::Get();
-    const int64_t limit = o.maxSeconds ? std::llround(*o.maxSeconds * o.fps) : -1;
-    for (int64_t i = 0; (limit < 0 || i < limit) && !Device::quitRequested(); ++i) {
-        e.Step();
+    const double dt = 1.0 / o.fps;
+    // Counted in game frames, so a run lasts as long at any battle speed.
+    const int64_t limit =
+        o.maxSeconds ? std::llround(*o.maxSeconds * o.fps) : std::numeric_limits<int64_t>::max();
+    for (int64_t i = 0; i < limit && !Device::quitRequested();) {
+        i += RunDrawnFrame(dt, limit - i);
         std::cout.flush();
     }
     return 0;
@@ -119,6 +126,27 @@ int RunBalanceCampaign(const LaunchOptions& o) {
     return campaign::RunCampaign(c, std::cout, std::cerr);
 }
 
+// "last_battle.replay" beside the store file.
+std::string ReplayPathFor(const std::string& storePath) {
+    return (std::filesystem::path(storePath).parent_path() / "last_battle.replay").string();
+}
+
+int RunReplay(ReplayPlayer& replay, sdl::WindowSession* window) {
+    std::string error;
+    if (!replay.Begin(error)) {
+        std::cerr << "valdrenne: cannot start the replay: " << error << '\n';
+        return 1;
+    }
+    // A focus loss of the recorded run paused its battle as the window's focus policy does.
+    auto focusLost = [] { sdl::FocusPolicy({}).FocusChanged(false); };
+    if (window) {
+        window->Run(std::nullopt, [&] { return replay.Step(focusLost); });
+        return 0;
+    }
+    while (replay.Step(focusLost)) std::cout.flush();
+    return 0;
+}
+
 int Run(const LaunchOptions& o, const char* argv0) {
     Engine::Get().settings().fps = o.fps;
     Device::setPlatform(o.platform == "android" ? RuntimePlatform::Android
@@ -139,28 +167,53 @@ int Run(const LaunchOptions& o, const char* argv0) {
     if (!LoadDeploymentSettings(dataDir, error)) std::cerr << "valdrenne: " << error << '\n';
     if (!o.headless) Device::setUrlOpener(OpenWithDesktopOpener);
 
+    const std::string identity = BuildIdentity(GameVersion(), dataDir);
+    std::unique_ptr<ReplayPlayer> replay;
+    if (o.replay) {
+        replay = ReplayPlayer::Open(*o.replay, identity, error);
+        if (!replay) {
+            std::cerr << "valdrenne: " << error << '\n';
+            return 1;
+        }
+    }
+
     std::optional<TracePrinter> printer;
-    if (o.trace) printer.emplace(std::cout);
+    // A replay starts its battle from the recorded state, which makes no events of its own.
+    if (o.trace && !replay) printer.emplace(std::cout);
     // A balance run starts from a fresh save unless given one: the player's stays untouched.
     const std::string storePath = o.save                         ? *o.save
                                   : o.campaign || o.contactSheet ? std::string()
                                                                  : PersistentStore::DefaultPath();
     // A save that cannot be used safely stops the game before it changes anything; the store
-    // has said why.
-    if (!PersistentStore::Open(storePath)) return 1;
+    // has said why. A replay plays on a copy in memory and never touches the save.
+    if (!PersistentStore::Open(replay ? std::string() : storePath)) return 1;
     // The analytics log lives in the user data folder, beside the store.
-    if (!storePath.empty())
+    if (!storePath.empty() && !replay)
         AnalyticsLog::SetLogFile(
             (std::filesystem::path(storePath).parent_path() / "analytics.jsonl").string());
+    // The player's settings live beside the save; a damaged file has said so and is replaced.
+    OpenSettings(SettingsPathFor(storePath));
+    if (replay) {
+        if (!replay->Restore(error)) {
+            std::cerr << "valdrenne: " << error << '\n';
+            return 1;
+        }
+        if (o.trace) printer.emplace(std::cout);
+    } else if (o.record || !storePath.empty()) {
+        // The last battle is always kept, so a player can send it with a report.
+        StartRecording(o.record ? *o.record : ReplayPathFor(storePath), identity);
+    }
+    if (o.speed) SetChosenSpeed(*o.speed);
+    if (o.mute) CurrentSettings().mute = *o.mute;
     std::unique_ptr<sdl::WindowSession> window;
     if (!o.headless && !o.contactSheet) {
         sdl::WindowOptions w;
-        w.settingsPath = sdl::WindowSettingsPathFor(PersistentStore::Path());
         w.fullscreen = o.fullscreen;
         w.width = o.width;
         w.height = o.height;
         w.screenshot = o.screenshot;
-        w.mute = o.mute;
+        w.mute = CurrentSettings().mute;
+        w.replaying = replay != nullptr;
         window = sdl::WindowSession::Open(w, error);
         if (!window) {
             std::cerr << "valdrenne: cannot open a window (" << error
@@ -171,11 +224,15 @@ int Run(const LaunchOptions& o, const char* argv0) {
     }
     int status = o.contactSheet ? RunContactSheet(*o.contactSheet)
                  : o.campaign   ? RunBalanceCampaign(o)
+                 : replay       ? RunReplay(*replay, window.get())
                  : o.script     ? RunScripted(o)
                                 : RunFree(o, window.get());
+    StopRecording();
     if (int failure = Engine::Get().failureStatus()) status = failure;
-    // The window goes first: its last screenshot shows the final frame of the scene.
+    // The window goes first: its last screenshot shows the final frame of the scene; it gives
+    // its size and place back to the settings.
     window.reset();
+    KeepSettings();
     // Scenes end while the services they use still exist (their last writes reach the
     // store), and before the program's statics go.
     Engine::Get().Reset();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <sstream>
 
 #include "platform/trace.h"
 #include "runtime/engine.h"
@@ -112,6 +113,21 @@ bool quitRequested() {
 }  // namespace Device
 
 namespace Random {
+
+std::string SaveState() {
+    std::ostringstream out;
+    out << state().rng;
+    return out.str();
+}
+
+bool LoadState(const std::string& text) {
+    std::istringstream in(text);
+    std::mt19937_64 rng;
+    in >> rng;
+    if (in.fail()) return false;
+    state().rng = rng;
+    return true;
+}
 
 void Seed(uint64_t seed) {
     state().rng.seed(seed);

@@ -37,7 +37,7 @@ void Engine::Step() {
     Step(1.0 / settings_.fps);
 }
 
-void Engine::Step(double realSeconds) {
+void Engine::Step(double realSeconds, bool draw) {
     Clock& c = clock_;
     ++c.frame;
     c.unscaledDeltaTime = realSeconds;
@@ -57,7 +57,11 @@ void Engine::Step(double realSeconds) {
     lifecycle_.Compact();
     scheduler_.Compact();
     PersistentStore::Tick(c.realTime);
-    RunHooks(hooks_.afterFrame);  // 9.
+    if (draw) Draw();  // 9.
+}
+
+void Engine::Draw() {
+    RunHooks(hooks_.afterFrame);
 }
 
 void Engine::RunFixedSteps() {

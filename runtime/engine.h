@@ -76,11 +76,16 @@ class Engine {
     void Reset();
     // Runs one frame of 1/fps seconds of real time.
     void Step();
-    void Step(double realSeconds);
+    // Runs one frame of `realSeconds`; without `draw` the drawing hooks wait for Draw.
+    void Step(double realSeconds, bool draw = true);
+    // Runs the drawing hooks (the last step of a frame).
+    void Draw();
 
     Settings& settings() { return settings_; }
     FrameHooks& hooks() { return hooks_; }
     const Clock& clock() const { return clock_; }
+    // Puts time back where a recorded battle began (replays).
+    void RestoreClock(const Clock& c) { clock_ = c; }
     void setTimeScale(double s) { clock_.timeScale = s < 0 ? 0 : s; }
 
     Lifecycle& lifecycle() { return lifecycle_; }

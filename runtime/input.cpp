@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/engine.h"
+#include "runtime/input_record.h"
 
 namespace vd::Input {
 namespace {
@@ -15,12 +16,16 @@ struct Event {
     Vec2 position;
 };
 
+using runtime::InputEvent;
+
 struct State {
     bool down = false, up = false, held = false, back = false;
     Vec2 position;
     std::vector<std::string> keys;
     std::deque<Event> pointerQueue;
     std::vector<std::string> keyQueue;
+    std::function<void(const std::vector<InputEvent>&)> tap;
+    std::function<std::vector<InputEvent>()> feed;
 };
 
 State& state() {
@@ -32,6 +37,17 @@ State& state() {
 // press or release per frame, so that game code reading "down, else up" sees both.
 void Sample() {
     State& s = state();
+    if (s.feed) {
+        s.keyQueue.clear();
+        s.pointerQueue.clear();
+        for (const InputEvent& e : s.feed()) {
+            if (e.kind == InputEvent::Kind::Key)
+                s.keyQueue.push_back(e.key);
+            else
+                s.pointerQueue.push_back({static_cast<Event::Kind>(e.kind), e.position});
+        }
+    }
+    std::vector<InputEvent> taken;
     s.down = s.up = false;
     s.keys.swap(s.keyQueue);
     s.keyQueue.clear();
@@ -40,7 +56,7 @@ void Sample() {
     while (!s.pointerQueue.empty()) {
         const Event& e = s.pointerQueue.front();
         if (e.kind != Event::Kind::Move) {
-            if (pointerChanged) return;
+            if (pointerChanged) break;
             pointerChanged = true;
             if (e.kind == Event::Kind::Down) {
                 s.down = s.held = true;
@@ -50,8 +66,12 @@ void Sample() {
             }
         }
         s.position = e.position;
+        if (s.tap) taken.push_back({static_cast<InputEvent::Kind>(e.kind), e.position, {}});
         s.pointerQueue.pop_front();
     }
+    if (!s.tap) return;
+    for (const std::string& k : s.keys) taken.push_back({InputEvent::Kind::Key, {}, k});
+    s.tap(taken);
 }
 
 [[maybe_unused]] const bool installed = [] {
@@ -97,3 +117,15 @@ void QueueKeyDown(const std::string& name) {
 }
 
 }  // namespace vd::Input
+
+namespace vd::runtime {
+
+void SetInputTap(std::function<void(const std::vector<InputEvent>&)> tap) {
+    Input::state().tap = std::move(tap);
+}
+
+void SetInputFeed(std::function<std::vector<InputEvent>()> feed) {
+    Input::state().feed = std::move(feed);
+}
+
+}  // namespace vd::runtime

@@ -592,6 +592,14 @@ void PersistentStore::Reset() {
     Unbind(s);
 }
 
+StoreMap PersistentStore::Snapshot() {
+    return state().values;
+}
+
+void PersistentStore::Replace(const StoreMap& values) {
+    state().values = values;
+}
+
 const std::string& PersistentStore::Path() {
     return state().path;
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "runtime/store_format.h"
+
 namespace vd::runtime {
 
 class PersistentStore {
@@ -33,6 +35,11 @@ class PersistentStore {
     // Forgets every value and unbinds from any file (releasing its lock), without writing
     // (tests).
     static void Reset();
+    // Every value in memory (a replay keeps the values its battle starts from).
+    static StoreMap Snapshot();
+    // Replaces every value in memory, without a trace and without marking them unsaved (a
+    // replay starts its battle from them; its store is memory only).
+    static void Replace(const StoreMap& values);
     // Path the store is bound to ("" for memory only).
     static const std::string& Path();
 };

@@ -72,6 +72,7 @@ void Scenes::SwitchTo(std::unique_ptr<Scene> scene) {
     e.destroyQueue().Process(e.clock().time);
     active_ = std::move(scene);
     Scene* s = active_.get();
+    if (onSwitch_) onSwitch_(*s);
     for (auto& r : Access::Roots(s)) Access::AdoptTree(r.get(), s);
     Trace::Emit("scene", Value::Object().set("name", s->name()));
     // Every object gets Awake/OnEnable before any Start, which runs in the next frame. Over a

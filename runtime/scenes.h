@@ -46,6 +46,9 @@ class Scenes {
     void SwitchTo(std::unique_ptr<Scene> scene);
     // Carries out a requested switch, or one slice of a background load (end of frame).
     void ProcessRequest();
+    // Called by every switch once the old scene is gone, before the new one wakes (replays
+    // record the state a scene starts from here).
+    void setOnSwitch(std::function<void(const Scene& next)> hook) { onSwitch_ = std::move(hook); }
     // Tears down every object of both scenes, persistent ones first; drops any request.
     void DestroyAll();
 
@@ -58,6 +61,7 @@ class Scenes {
     std::unique_ptr<PendingSwitch> request_;
     std::vector<GameObject*> activating_;  // roots of a scene being switched to
     SceneSource source_;
+    std::function<void(const Scene&)> onSwitch_;
 };
 
 }  // namespace vd::runtime

@@ -19,6 +19,7 @@
 #include "runtime/backends/headless/trace_printer.h"
 #include "runtime/data/json_value.h"
 #include "runtime/engine.h"
+#include "runtime/game_speed.h"
 #include "runtime/ops.h"
 
 namespace vd::runtime::headless {
@@ -80,9 +81,11 @@ std::string CheckSeconds(const char* key, double seconds, int64_t limit) {
     return {};
 }
 
+// Game frames, grouped into drawn frames as the battle speed groups them in the window.
 void RunFrames(int64_t n) {
     Engine& e = Engine::Get();
-    for (int64_t i = 0; i < n && !e.failureStatus(); ++i) e.Step();
+    const double dt = 1.0 / e.settings().fps;
+    for (int64_t i = 0; i < n && !e.failureStatus();) i += RunDrawnFrame(dt, n - i);
 }
 
 const TypeInfo* FindType(const std::string& name, std::string& error) {
@@ -172,7 +175,10 @@ class Runner {
         });
         int64_t limit = FramesFor(timeout);
         Engine& e = Engine::Get();
-        for (int64_t i = 0; i < limit && !seen && !e.failureStatus(); ++i) e.Step();
+        const double dt = 1.0 / e.settings().fps;
+        // A drawn frame ends with the frame that showed the event, as at x1.
+        for (int64_t i = 0; i < limit && !seen && !e.failureStatus();)
+            i += RunDrawnFrame(dt, limit - i, [&] { return seen; });
         Trace::RemoveListener(id);
         if (seen) return {};
         return "until: no event " + wanted.dump() + " within " + Value(timeout).dump() + " s (" +

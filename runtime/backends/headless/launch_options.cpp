@@ -68,11 +68,16 @@ const char* LaunchUsage() {
            "  --trace             prints the game's events as JSON lines\n"
            "  --platform desktop|android, --language NAME, --seed N, --fps N\n"
            "  --max-seconds S     without a script, stops after S seconds of frames\n"
+           "  --speed 1|2|4       battle speed (F or the HUD button cycles it; remembered)\n"
+           "  --record FILE       records the last battle there (default: last_battle.replay\n"
+           "                      beside the save)\n"
+           "  --replay FILE       plays a recorded battle back, in the window or headless\n"
            "Window:\n"
            "  --fullscreen        starts in borderless fullscreen (F11 or Alt+Enter toggles)\n"
            "  --window            starts in a window\n"
            "  --geometry WxH      window size in pixels, e.g. 1280x720\n"
-           "  --mute              no music or sound effects\n"
+           "  --mute, --sound     no music or sound effects, or both again (M toggles; "
+           "remembered)\n"
            "  --screenshot FILE   writes the last drawn frame as a BMP file at exit\n"
            "  --contact-sheet FILE  draws every template and sprite into one labelled PNG\n"
            "                      grid (no window needed) and quits\n"
@@ -108,14 +113,15 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
             o.fullscreen = a == "--fullscreen";
             continue;
         }
-        if (a == "--mute") {
-            o.mute = true;
+        if (a == "--mute" || a == "--sound") {
+            o.mute = a == "--mute";
             continue;
         }
         static const char* const withValue[] = {
-            "--data",       "--save",     "--platform", "--language",     "--seed",
-            "--fps",        "--script",   "--scene",    "--max-seconds",  "--geometry",
-            "--screenshot", "--campaign", "--levels",   "--contact-sheet"};
+            "--data",       "--save",     "--platform", "--language",      "--seed",
+            "--fps",        "--script",   "--scene",    "--max-seconds",   "--geometry",
+            "--screenshot", "--campaign", "--levels",   "--contact-sheet", "--speed",
+            "--record",     "--replay"};
         bool known = false;
         for (const char* w : withValue) known = known || a == w;
         if (!known) {
@@ -182,6 +188,16 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
                     v + "\"";
                 return false;
             }
+        } else if (a == "--speed") {
+            if (v != "1" && v != "2" && v != "4") {
+                error = "--speed is 1, 2 or 4, not \"" + v + "\"";
+                return false;
+            }
+            o.speed = v[0] - '0';
+        } else if (a == "--record") {
+            o.record = v;
+        } else if (a == "--replay") {
+            o.replay = v;
         } else {
             double s = 0;
             if (!ParseNumber(v, s) || s < 0) {

@@ -23,12 +23,15 @@ struct LaunchOptions {
     std::optional<double> maxSeconds;  // without a script: stop after this many seconds of frames
     std::optional<std::string> campaign;  // the balance run's idle mode: "100", "50" or "25"
     int firstLevel = 1, lastLevel = 0;    // --levels A-B; 0: up to the last level
+    std::optional<int> speed;             // battle speed 1, 2 or 4; unset: as remembered
+    std::optional<std::string> record;  // replay file of the last battle; default: beside the save
+    std::optional<std::string> replay;  // replay file to play back instead of playing
 
     // The window (ignored with --headless).
     bool version = false;
-    std::optional<bool> fullscreen;    // --fullscreen or --window; unset: as remembered
-    std::optional<int> width, height;  // --geometry WxH
-    bool mute = false;
+    std::optional<bool> fullscreen;         // --fullscreen or --window; unset: as remembered
+    std::optional<int> width, height;       // --geometry WxH
+    std::optional<bool> mute;               // --mute or --sound; unset: as remembered
     std::optional<std::string> screenshot;  // BMP of the last drawn frame, written at exit
     // Draw every template and sprite into one labelled grid, write it as this PNG file, quit.
     std::optional<std::string> contactSheet;

@@ -214,6 +214,10 @@ void GameWindow::HandleEvent(const SDL_Event& e, const Letterbox& lb) {
                 break;
             }
             if (e.key.repeat) break;
+            if (k == SDLK_m && (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+                if (onMuteKey) onMuteKey();
+                break;
+            }
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
                 Input::QueueKeyDown("Escape");
                 break;

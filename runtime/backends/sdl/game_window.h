@@ -1,5 +1,5 @@
 // The desktop window: a resizable window with a renderer, borderless fullscreen on F11 and
-// Alt+Enter, and its events turned into the game's input, focus changes and quitting.
+// Alt+Enter, mute on M, and its events turned into the game's input, focus changes and quitting.
 #pragma once
 
 #include <SDL.h>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "runtime/backends/sdl/letterbox.h"
-#include "runtime/backends/sdl/window_settings.h"
+#include "runtime/settings_file.h"
 
 namespace vd::runtime::sdl {
 
@@ -38,6 +38,8 @@ class GameWindow {
     void ToggleFullscreen();
 
     std::function<void(bool focused)> onFocus;
+    // The mute key (M) went down.
+    std::function<void()> onMuteKey;
 
   private:
     GameWindow() = default;

@@ -11,6 +11,9 @@
 #include "runtime/backends/sdl/frame_drawer.h"
 #include "runtime/backends/sdl/game_window.h"
 #include "runtime/engine.h"
+#include "runtime/game_speed.h"
+#include "runtime/replay.h"
+#include "runtime/settings_file.h"
 
 namespace vd::runtime::sdl {
 
@@ -31,9 +34,7 @@ double Seconds() {
 
 std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options,
                                                    std::string& error) {
-    std::string warning;
-    WindowSettings s = LoadWindowSettings(options.settingsPath, warning);
-    if (!warning.empty()) std::cerr << "valdrenne: " << warning << '\n';
+    WindowSettings s = CurrentSettings().window;
     if (options.fullscreen) s.fullscreen = *options.fullscreen;
     if (options.width && options.height) {
         s.width = *options.width;
@@ -47,7 +48,12 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options,
     // Without a device the game runs silent; the audio says so itself.
     session->audio_ = StartAudio(options.mute);
     session->focus_ = std::make_unique<FocusPolicy>(&SetFocusMute);
-    session->window_->onFocus = [f = session->focus_.get()](bool on) { f->FocusChanged(on); };
+    if (!options.replaying)
+        session->window_->onFocus = [f = session->focus_.get()](bool on) {
+            if (!on) RecordFocusLost();
+            f->FocusChanged(on);
+        };
+    session->window_->onMuteKey = [w = session.get()] { w->ToggleMute(); };
     Screen::setSize(kLogicalWidth, kLogicalHeight);
 
     static const bool hooked = [] {
@@ -68,15 +74,21 @@ WindowSession::~WindowSession() {
     std::string error;
     if (options_.screenshot && !WriteScreenshot(*options_.screenshot, error))
         std::cerr << "valdrenne: cannot write the screenshot: " << error << '\n';
-    if (!options_.settingsPath.empty() &&
-        !SaveWindowSettings(options_.settingsPath, window_->settings(), error))
-        std::cerr << "valdrenne: cannot keep the window settings: " << error << '\n';
+    CurrentSettings().window = window_->settings();
+    KeepSettings();
     // Textures and fonts go before their renderer, the renderer before SDL itself, which
     // also lets go of what it opened for the desktop (its message bus connection).
     focus_.reset();
     drawer_.reset();
     window_.reset();
     SDL_Quit();
+}
+
+void WindowSession::ToggleMute() {
+    options_.mute = !options_.mute;
+    CurrentSettings().mute = options_.mute;
+    if (audio_) StartAudio(options_.mute);
+    KeepSettings();
 }
 
 // Input read after the frame is the next frame's, as the frame order samples it first.
@@ -87,8 +99,7 @@ void WindowSession::AfterFrame() {
     window_->PumpEvents(drawer_->letterbox());
 }
 
-void WindowSession::Run(std::optional<double> maxSeconds) {
-    Engine& engine = Engine::Get();
+void WindowSession::Run(std::optional<double> maxSeconds, const std::function<bool()>& nextFrame) {
     double last = Seconds();
     double played = 0;
     while (!Device::quitRequested() && (!maxSeconds || played < *maxSeconds)) {
@@ -104,7 +115,11 @@ void WindowSession::Run(std::optional<double> maxSeconds) {
         // A long stall (a dragged window, a debugger) must not become one huge step.
         const double dt = std::clamp(now - last, 0.0, 0.25);
         last = now;
-        engine.Step(dt > 0 ? dt : 1 / fps);
+        if (nextFrame) {
+            if (!nextFrame()) break;
+        } else {
+            RunDrawnFrame(dt > 0 ? dt : 1 / fps);
+        }
         played += dt;
         if (!window_->vsync()) {
             const double wait = last + 1 / fps - Seconds();

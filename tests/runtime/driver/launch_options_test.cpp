@@ -14,11 +14,14 @@ namespace {
 TEST(LaunchOptionsTest, ReadsEveryOption) {
     LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(ParseLaunchOptions(
-        {"--headless", "--data",  "d",       "--save", "s.dat",         "--platform", "android",
-         "--language", "French",  "--seed",  "42",     "--fps",         "30",         "--script",
-         "-",          "--trace", "--scene", "5",      "--max-seconds", "2.5"},
-        o, error))
+    ASSERT_TRUE(
+        ParseLaunchOptions({"--headless", "--data",  "d",          "--save",        "s.dat",
+                            "--platform", "android", "--language", "French",        "--seed",
+                            "42",         "--fps",   "30",         "--script",      "-",
+                            "--trace",    "--scene", "5",          "--max-seconds", "2.5",
+                            "--speed",    "4",       "--record",   "r.replay",      "--replay",
+                            "p.replay"},
+                           o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.dataDir, "d");
@@ -31,6 +34,9 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(o.trace);
     EXPECT_EQ(o.scene, "5");
     EXPECT_EQ(o.maxSeconds, 2.5);
+    EXPECT_EQ(o.speed, 4);
+    EXPECT_EQ(o.record, "r.replay");
+    EXPECT_EQ(o.replay, "p.replay");
 }
 
 TEST(LaunchOptionsTest, RejectsBadOptionsNamingThem) {
@@ -77,6 +83,10 @@ TEST(LaunchOptionsTest, RejectsBadOptionsNamingThem) {
         {{"--headless", "--campaign", "50", "--levels", "-3"}, "--levels needs FIRST-LAST"},
         {{"--headless", "--campaign", "50", "--levels", "1-2-3"}, "--levels needs FIRST-LAST"},
         {{"--headless", "--campaign", "50", "--levels", "1-99999999999"}, "--levels needs"},
+        {{"--speed", "3"}, "--speed is 1, 2 or 4, not \"3\""},
+        {{"--speed", "4x"}, "--speed is 1, 2 or 4"},
+        {{"--speed", ""}, "--speed is 1, 2 or 4"},
+        {{"--replay"}, "--replay needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -102,15 +112,18 @@ TEST(LaunchOptionsTest, WindowOptions) {
     EXPECT_EQ(o.fullscreen, true);
     EXPECT_EQ(o.width, 1600);
     EXPECT_EQ(o.height, 900);
-    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.mute, true);
     EXPECT_EQ(o.screenshot, "shot.bmp");
     EXPECT_TRUE(o.version);
+    ASSERT_TRUE(ParseLaunchOptions({"--mute", "--sound"}, o, error));
+    EXPECT_EQ(o.mute, false) << "the last of the two wins";
     ASSERT_TRUE(ParseLaunchOptions({"--fullscreen", "--window"}, o, error));
     EXPECT_EQ(o.fullscreen, false) << "the last of the two wins";
     ASSERT_TRUE(ParseLaunchOptions({}, o, error));
     EXPECT_FALSE(o.fullscreen.has_value()) << "unset: the remembered state";
-    for (const char* flag : {"--fullscreen", "--window", "--geometry WxH", "--mute", "--version",
-                             "--save FILE", "--data DIR", "--headless"})
+    for (const char* flag :
+         {"--fullscreen", "--window", "--geometry WxH", "--mute", "--version", "--save FILE",
+          "--data DIR", "--headless", "--speed 1|2|4", "--record FILE", "--replay FILE", "--sound"})
         EXPECT_NE(std::string(LaunchUsage()).find(flag), std::string::npos) << flag;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/device.h"
 #include "platform/time.h"
+#include "runtime/settings_file.h"
 #include "tests/support/run_game.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -32,7 +33,8 @@ class WindowSessionTest : public test::RuntimeTest {
 TEST_F(WindowSessionTest, MinimisedWindowRunsNoGameTimeAndClosingQuits) {
     test::TempDir dir;
     WindowOptions o;
-    o.settingsPath = dir.file("window.json");
+    const std::string settingsPath = dir.file("settings.json");
+    OpenSettings(settingsPath);
     o.width = 640;
     o.height = 360;
     o.mute = true;
@@ -64,7 +66,7 @@ TEST_F(WindowSessionTest, MinimisedWindowRunsNoGameTimeAndClosingQuits) {
 
     session.reset();
     std::string warning;
-    EXPECT_EQ(LoadWindowSettings(o.settingsPath, warning).width, 640) << "kept at the end";
+    EXPECT_EQ(LoadSettings(settingsPath, warning).window.width, 640) << "kept at the end";
     EXPECT_EQ(warning, "");
 }
 
