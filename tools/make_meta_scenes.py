@@ -200,6 +200,25 @@ def toggle(name, pos, sprite, op):
 
 # ---- world map ----
 
+def key_shortcut(name, key, button_path, parent_path, shown):
+    """A key that presses a button, with its key cap (placed on the button by KeyShortcut)."""
+    path = parent_path + "/" + name
+    size = (24 + 12 * len(shown) if len(shown) > 1 else 32, 30)
+    cap = ui("Cap", rect(size=size, anchor=(0, 0)), image([0.118, 0.106, 0.141, 0.85], raycast=False),
+             children=[ui("Key", rect(size=size), {"type": "Text", "fields": {
+                 "text": shown, "fontSize": 19, "color": [1, 0.973, 0.906, 1],
+                 "font": "DejaVuSans-Bold"}})])
+    return ui(name, rect(stretch=True), {"type": "KeyShortcut", "fields": {
+        "key": key, "button": button_path, "label": path + "/Cap"}}, children=[cap])
+
+
+def map_keys(m):
+    """Left and Right turn the pages; Up, Down and Enter pick and open a level (LevelHighlight)."""
+    return ui("Keys", rect(stretch=True), {"type": "LevelHighlight", "fields": {
+        "map": m, "frame": m + "/Highlight"}}, children=[
+        key_shortcut("Pre", "Left", m + "/ButtonPre", m + "/Keys", "\u2190"),
+        key_shortcut("Next", "Right", m + "/ButtonNext", m + "/Keys", "\u2192")])
+
 def level_button(world, level, index):
     col, row = index % 5, index // 5
     path = "Canvas/MapUI/BlockLevel/World%d/Level%d" % (world, level)
@@ -273,6 +292,9 @@ def map_panel():
                                           for i in range(UNLOCK_BLOCKS)],
                   "objMapDialog": m + "/MapDialog"}},
               active=False, children=[
+                  # Behind the level buttons: the keyboard's highlight shows as a gold rim.
+                  ui("Highlight", rect(anchor=(0, 0)), image([0.949, 0.757, 0.306, 1], raycast=False),
+                     active=False),
                   ui("BlockLevel", rect((0, 0), (1920, 1080)),
                      children=[world_page(w) for w in range(1, WORLDS + 1)] + [coming_soon_page()]),
                   ui("Dots", rect((0, 0), (1920, 1080)), children=dots),
@@ -285,6 +307,7 @@ def map_panel():
                   button("ButtonClose", (860, 460), (120, 120), "", [home("CloseMap")],
                          glyph="ui_home"),
                   ui("Unlock", rect((0, 0), (1920, 1080)), children=unlock),
+                  map_keys(m),
                   dialog,
               ])
 
