@@ -35,6 +35,10 @@ bool Take(const std::string& key) {
 
 }  // namespace
 
+void KeyShortcut::ForgetTakenKeys() {
+    taken() = TakenKeys{};
+}
+
 bool KeyShortcut::CanPress() const {
     Button* b = button.get();
     if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;

@@ -24,6 +24,8 @@ class KeyShortcut : public Behaviour {
 
     // Whether a press of the key now would press the button.
     bool CanPress() const;
+    // Forgets the keys taken this frame (a restarted runtime counts frames from 0 again).
+    static void ForgetTakenKeys();
 
     void Update() override;
     void LateUpdate() override;

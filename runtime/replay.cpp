@@ -119,7 +119,9 @@ const char* KindName(InputEvent::Kind k) {
 }
 
 Value EventValue(const InputEvent& e) {
-    Value::Array a{Value(KindName(e.kind))};
+    Value::Array a;
+    a.reserve(3);
+    a.push_back(Value(KindName(e.kind)));
     if (e.kind == InputEvent::Kind::Key) {
         a.push_back(Value(e.key));
     } else {

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets in a clang build tree (build-fuzz) and runs each once over its
 # seed corpus and regression inputs. With a target name, fuzzes that target for SECONDS
 # (default 300) instead, in a scratch corpus under build-fuzz seeded from fuzz/corpus.
-# Usage: fuzz.sh [store|json|scene|driver|asset|deployment [SECONDS [libFuzzer options]]]
+# Usage: fuzz.sh [store|json|scene|driver|asset|deployment|settings|replay [SECONDS [libFuzzer options]]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir="$here/build-fuzz"
@@ -20,7 +20,7 @@ fi
 target=$1
 seconds=${2:-300}
 if [ ! -d "$here/fuzz/corpus/$target" ]; then
-  echo "fuzz.sh: no fuzz target \"$target\" (store, json, scene, driver, asset, deployment)" >&2
+  echo "fuzz.sh: no fuzz target \"$target\" (store, json, scene, driver, asset, deployment, settings, replay)" >&2
   exit 2
 fi
 scratch="$dir/corpus-$target"

@@ -43,6 +43,7 @@ class KeyShortcutTest : public test::GameTest {
     static void StartBattle(int items = 3) {
         Engine::Get().Reset();
         ResetGameValues();
+        KeyShortcut::ForgetTakenKeys();
         GlobalValue::levelPlaying = 3;
         Store::SetInt("GameMode100Idle", 1);
         for (const char* k : {"SpecialShieldUse", "SpecialSlowUse", "SpecialDamageUse"})
