@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/render.h"
 #include "platform/time.h"
 
 namespace vd {
@@ -44,8 +45,13 @@ bool KeyShortcut::CanPress() const {
     if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
     Rect r;
     if (!EventSystem::ScreenRectOf(b->gameObject(), r)) return false;
-    // What a pointer at the button's centre would press: nothing else lies over it.
-    return EventSystem::ButtonAt(r.center()) == b;
+    // What a pointer at the button's centre would press: it is on the screen (a panel slid
+    // away is not) and nothing else lies over it.
+    const Vec2 c = r.center();
+    if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(Screen::width()) ||
+        c.y > static_cast<float>(Screen::height()))
+        return false;
+    return EventSystem::ButtonAt(c) == b;
 }
 
 void KeyShortcut::Update() {

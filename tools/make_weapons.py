@@ -264,8 +264,11 @@ def booster_button(kind, label, pos, glyph, path):
 
 
 def group(name, child):
-    return {"name": name, "layer": UI, "active": False,
-            "components": [rect((0, 0), (0, 0), (0, 0))], "children": [child]}
+    # Stretched over the canvas, so the button inside is placed from the canvas's corner.
+    stretched = {"type": "RectTransform", "fields": {
+        "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}}
+    return {"name": name, "layer": UI, "active": False, "components": [stretched],
+            "children": [child]}
 
 
 def item_button(prefix, op, label, x, glyph):

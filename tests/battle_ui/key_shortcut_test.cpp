@@ -58,6 +58,11 @@ class KeyShortcutTest : public test::GameTest {
     }
 
     static void FillGauges() { ArcherManager::Instance->FillSpecialBoosters(0.01f); }
+    // Slides the item row in (it hides by itself 3 s later).
+    static void ShowItems() {
+        FindObjectOfType<BoostItemUI>()->BoostItem();
+        Frames(30);
+    }
 
     static void Click(const std::string& path) {
         GameObject* o = GameObject::Find(path);
@@ -103,36 +108,41 @@ class KeyShortcutTest : public test::GameTest {
     runtime::SceneSource savedSource_;
 };
 
+// What each key presses, and what its button needs to be pressable at all.
+enum class Needs { Nothing, FullGauge, ItemsShown };
 const struct {
     const char* key;
     const char* button;
-    bool needsFullGauge;
+    Needs needs;
 } kShortcuts[] = {
-    {"Space", "Canvas/UI/ButtonPause", false},
-    {"F", "Canvas/UI/ButtonSpeed", false},
-    {"1", "BoosterCanvas/ButtonBoosterSkill", true},
-    {"2", "BoosterCanvas/ButtonBoosterArcher", true},
-    {"3", "BoosterCanvas/SpecialShield/ButtonBoosterShield", true},
-    {"4", "BoosterCanvas/SpecialSlow/ButtonBoosterSlow", true},
-    {"5", "BoosterCanvas/SpecialDamage/ButtonBoosterDamage", true},
-    {"Tab", "BoosterCanvas/BoostItemPanel/ButtonItems", false},
-    {"Q", "BoosterCanvas/BoostItemPanel/DA_Button", false},
-    {"W", "BoosterCanvas/BoostItemPanel/TA_Button", false},
-    {"E", "BoosterCanvas/BoostItemPanel/PA_Button", false},
-    {"R", "BoosterCanvas/BoostItemPanel/FA_Button", false},
+    {"Space", "Canvas/UI/ButtonPause", Needs::Nothing},
+    {"F", "Canvas/UI/ButtonSpeed", Needs::Nothing},
+    {"1", "BoosterCanvas/ButtonBoosterSkill", Needs::FullGauge},
+    {"2", "BoosterCanvas/ButtonBoosterArcher", Needs::FullGauge},
+    {"3", "BoosterCanvas/SpecialShield/ButtonBoosterShield", Needs::FullGauge},
+    {"4", "BoosterCanvas/SpecialSlow/ButtonBoosterSlow", Needs::FullGauge},
+    {"5", "BoosterCanvas/SpecialDamage/ButtonBoosterDamage", Needs::FullGauge},
+    {"Tab", "BoosterCanvas/BoostItemPanel/ButtonItems", Needs::Nothing},
+    {"Q", "BoosterCanvas/BoostItemPanel/Items/DA_Button", Needs::ItemsShown},
+    {"W", "BoosterCanvas/BoostItemPanel/Items/TA_Button", Needs::ItemsShown},
+    {"E", "BoosterCanvas/BoostItemPanel/Items/PA_Button", Needs::ItemsShown},
+    {"R", "BoosterCanvas/BoostItemPanel/Items/FA_Button", Needs::ItemsShown},
 };
 
 TEST_F(KeyShortcutTest, EachKeyDoesWhatAPressOnItsButtonDoes) {
     for (const auto& s : kShortcuts) {
         SCOPED_TRACE(s.key);
-        StartBattle();
-        if (s.needsFullGauge) FillGauges();
+        auto ready = [&] {
+            StartBattle();
+            if (s.needs == Needs::FullGauge) FillGauges();
+            if (s.needs == Needs::ItemsShown) ShowItems();
+        };
+        ready();
         const std::vector<std::string> idle = Effects([] {});
         const std::vector<std::string> clicked = Effects([&] { Click(s.button); });
         EXPECT_NE(clicked, idle) << "the button does something to compare with";
 
-        StartBattle();
-        if (s.needsFullGauge) FillGauges();
+        ready();
         Effects([] {});
         EXPECT_EQ(Effects([&] { Input::QueueKeyDown(s.key); }), clicked);
     }
@@ -146,11 +156,13 @@ TEST_F(KeyShortcutTest, KeysDoNothingWhereTheirButtonCannotBePressed) {
         std::vector<const char*> keys;
     } kCases[] = {
         {"gauges not full", 3, [] {}, {"1", "2", "3", "4", "5"}},
-        {"items used up", 0, [] {}, {"Q", "W", "E", "R"}},
+        {"item row slid away", 3, [] {}, {"Q", "W", "E", "R"}},
+        {"items used up", 0, [] { ShowItems(); }, {"Q", "W", "E", "R"}},
         {"purchase panel shown",
          3,
          [] {
              FillGauges();
+             ShowItems();
              MenuManager::Instance->OpenPotionsPanel(true);
          },
          {"Space", "F", "1", "2", "3", "4", "5", "Tab", "Q", "W", "E", "R"}},
@@ -158,6 +170,7 @@ TEST_F(KeyShortcutTest, KeysDoNothingWhereTheirButtonCannotBePressed) {
          3,
          [] {
              FillGauges();
+             ShowItems();
              MenuManager::Instance->Pause();
          },
          {"F", "1", "2", "3", "4", "5", "Tab", "Q", "W", "E", "R"}},
