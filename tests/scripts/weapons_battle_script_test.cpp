@@ -50,13 +50,18 @@ TEST(WeaponsBattleScript, LevelOneIsWonOrLostByTheModeAndTheTaps) {
             "\n"
             R"({"do":"load","scene":"1"})"
             "\n" +
-            TapsAtTheEnemies(c.taps) + R"({"do":"until","ev":"broadcast","op":")" + end +
-            R"(","timeout":300})"
-            "\n"
+            TapsAtTheEnemies(c.taps) +
+            // The taps outlast the battle, which ends while they go on: its end is looked for
+            // in the trace, not waited for after them.
+            (c.taps ? std::string()
+                    : R"({"do":"until","ev":"broadcast","op":")" + end +
+                          R"(","timeout":300})"
+                          "\n") +
             R"({"do":"seconds","s":6})"
             "\n";
         test::GameRun battle = test::RunGame(dir, script, "--trace");
         ASSERT_EQ(battle.status, 0) << battle.err;
+        EXPECT_TRUE(battle.has(R"("ev":"broadcast","op":")" + end + "\""));
         EXPECT_EQ(battle.has(R"("ev":"fire","unit":"Archer 1")"), c.won);
         EXPECT_TRUE(battle.has(R"("ev":"die")") || !c.won);
 
