@@ -7,6 +7,7 @@
 #include "core/global_value.h"
 #include "core/loading_progress.h"
 #include "core/sound_manager.h"
+#include "core/tutorial_hold.h"
 #include "platform/device.h"
 #include "platform/scene.h"
 #include "platform/store.h"
@@ -161,7 +162,9 @@ void MenuManager::Pause() {
     if (AnyPurchasePanelShown() || Store::GetInt("isGameEnd", 0) != 0) return;
     // Heard even when the tutorial refuses below.
     PlayPauseSound();
-    const bool tutorialUp = objTutorial && Shown(objTutorialImage) && Shown(objTutorial);
+    // Resuming here would end a tutorial's stop without its answer.
+    const bool tutorialUp =
+        TutorialHold::Held() || (objTutorial && Shown(objTutorialImage) && Shown(objTutorial));
     if (tutorialUp) return;
     if (Time::timeScale() != 1) {
         Time::setTimeScale(1);

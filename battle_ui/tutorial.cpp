@@ -1,6 +1,7 @@
 #include "battle_ui/tutorial.h"
 
 #include "core/global_value.h"
+#include "core/tutorial_hold.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/store.h"
@@ -30,6 +31,7 @@ void Tutorial::ShowTutorial() {
     if (canvasG) canvasG->alpha = 1;
     if (objTutorial) objTutorial->SetActive(true);
     Time::setTimeScale(0);
+    TutorialHold::Hold(this);
 }
 
 void Tutorial::Update() {
@@ -37,6 +39,7 @@ void Tutorial::Update() {
     if (!canTotorial || !Input::pointerDown() || nameLv == "8") return;
     if (!objTutorial || !objTutorial->activeInHierarchy()) return;
     Time::setTimeScale(1);
+    TutorialHold::Release(this);
     CancelInvoke();
     if (showOnce) GlobalValue::isBattleTutorialSeen(true);
     gameObject()->SetActive(false);

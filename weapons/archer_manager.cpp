@@ -5,6 +5,7 @@
 
 #include "core/global_value.h"
 #include "core/sound_manager.h"
+#include "core/tutorial_hold.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -264,6 +265,7 @@ void ArcherManager::TutorialController() {
     if (!objTutorial1 || (objPauseMenu && objPauseMenu->activeInHierarchy())) return;
     objTutorial1->SetActive(true);
     Time::setTimeScale(0);
+    TutorialHold::Hold(this);
 }
 
 void ArcherManager::EmptyGauge(Image* image, Animator* animator, Button* button) {
@@ -280,6 +282,7 @@ void ArcherManager::UseBoosterSkill() {
     if (objTutorial1) {
         objTutorial1->SetActive(false);
         Time::setTimeScale(1);
+        TutorialHold::Release(this);
     }
     if (objBigBallCannon) objBigBallCannon->SetActive(true);
 }

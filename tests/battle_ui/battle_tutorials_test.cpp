@@ -129,5 +129,59 @@ TEST_F(BattleTutorialsTest, LevelFourWaitsForTheFullBigBallGaugeAndItsPress) {
     EXPECT_TRUE(Shown(m->objBigBallCannon));
 }
 
+// Neither the pause button nor the back key may end a tutorial's stop; its own answer does,
+// and pausing works again after it.
+TEST_F(BattleTutorialsTest, PauseAndBackAreRefusedWhileATutorialHoldsTheGame) {
+    struct Case {
+        int level;
+        bool byBackKey;
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{4, false}, Case{4, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level << (c.byBackKey ? " back" : " pause"));
+        GlobalValue::isBattleTutorialSeen(false);
+        Store::SetInt("GameMode100Idle", c.level == 4 ? 0 : 1);
+        LoadLevel(c.level);
+        MenuManager* menu = MenuManager::Instance.get();
+        ArcherManager* m = ArcherManager::Instance.get();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(m, nullptr);
+        if (c.level == 1) {
+            Seconds(5.1);
+            ASSERT_TRUE(Shown(menu->objTutorialImage));
+        } else {
+            Seconds(1.5);
+            for (int i = 0; i < 21; ++i) TapTheSky();
+            ASSERT_TRUE(Shown(m->objTutorial1));
+        }
+        const auto pressPause = [&] {
+            if (c.byBackKey) {
+                Input::QueueKeyDown("Escape");
+                Frames(1);
+            } else {
+                menu->Pause();
+            }
+        };
+        ASSERT_TRUE(Frozen());
+        for (int press = 0; press < 2; ++press) {
+            pressPause();
+            EXPECT_FALSE(Shown(menu->PauseUI));
+            EXPECT_TRUE(Frozen()) << "press " << press;
+        }
+
+        if (c.level == 1)
+            TapTheSky();
+        else
+            Press(m->buttonBoosterSkill);
+        EXPECT_EQ(Time::timeScale(), 1.0f) << "the answer ends the stop";
+        pressPause();
+        EXPECT_TRUE(Shown(menu->PauseUI));
+        EXPECT_TRUE(Frozen());
+        pressPause();
+        EXPECT_FALSE(Shown(menu->PauseUI));
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+    }
+}
+
 }  // namespace
 }  // namespace vd
