@@ -181,6 +181,10 @@ bool InstallDataSource(const std::string& dataDir, std::string& error) {
     return true;
 }
 
+void UninstallDataSource() {
+    installed() = Registry{};
+}
+
 const std::string& FirstSceneName() {
     return installed().first;
 }

@@ -12,6 +12,10 @@ namespace vd::runtime {
 // On failure nothing changes and `error` says why.
 bool InstallDataSource(const std::string& dataDir, std::string& error);
 
+// Forgets the installed data folder, as before any InstallDataSource (each test starts
+// without one).
+void UninstallDataSource();
+
 // The scene the game starts on ("" when scenes.json names none).
 const std::string& FirstSceneName();
 // The installed data folder ("" before InstallDataSource).

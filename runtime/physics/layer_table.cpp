@@ -170,6 +170,12 @@ void LoadLayerTable(const std::string& dataDir, std::string& error) {
     explicitlyLoaded = true;
 }
 
+void ResetLayerTable() {
+    LayerTable::Current() = LayerTable::BuiltIn();
+    explicitlyLoaded = false;
+    checkedDir.clear();
+}
+
 }  // namespace runtime
 
 // ---- LayerMask ----

@@ -13,6 +13,10 @@ namespace vd::runtime {
 // On failure the table is unchanged and `error` names the file and says why.
 void LoadLayerTable(const std::string& dataDir, std::string& error);
 
+// Back to the built-in table, as at start: forgets a table loaded or read from a data folder
+// (each test starts from it).
+void ResetLayerTable();
+
 class LayerTable {
   public:
     // The table, read from the installed data folder on first use after it was installed.
@@ -37,6 +41,7 @@ class LayerTable {
 
   private:
     friend void LoadLayerTable(const std::string& dataDir, std::string& error);
+    friend void ResetLayerTable();
     static bool InRange(int l) { return l >= 0 && l < 32; }
     // The table built into the game, used when the data folder has none.
     static LayerTable BuiltIn();

@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/data/data_source.h"
 #include "runtime/engine.h"
 #include "runtime/persistent_store.h"
+#include "runtime/physics/layer_table.h"
 
 namespace vd::test {
 
 class RuntimeTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A data folder or layer table an earlier test installed would change this one.
+        runtime::UninstallDataSource();
+        runtime::ResetLayerTable();
         runtime::Engine::Get().Reset();
         runtime::PersistentStore::Reset();
     }
