@@ -21,6 +21,8 @@ class SdlAudioTest : public test::RuntimeTest {
     void SetUp() override {
         RuntimeTest::SetUp();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The focus mute outlives the device; a test may leave it on.
+        SetFocusMute(false);
         ASSERT_TRUE(StartAudio(false)) << SDL_GetError();
     }
     void TearDown() override {
