@@ -16,6 +16,7 @@
 #include "platform/device.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
+#include "runtime/build_id.h"
 #include "runtime/data/json_value.h"
 #include "runtime/engine.h"
 #include "runtime/ops.h"
@@ -279,7 +280,9 @@ std::string BuildIdentity(const std::string& version, const std::string& dataDir
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return "valdrenne " + version + ", data " + hex;
+    const std::string build = ExecutableBuildId();
+    return "valdrenne " + version + (build.empty() ? "" : " (build " + build + ")") + ", data " +
+           hex;
 }
 
 void StartRecording(const std::string& path, const std::string& identity) {

@@ -19,8 +19,8 @@ bool LoadState(const std::string& text);
 
 namespace vd::runtime {
 
-// What a replay must match to be played: the game's version and the contents of every file
-// of its data folder.
+// What a replay must match to be played: the game's version, the executable's build id and the
+// contents of every file of its data folder.
 std::string BuildIdentity(const std::string& version, const std::string& dataDir);
 
 // Records each battle (a scene with a battle menu) from its switch on, and writes it to `path`
