@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle_ui/floating_text_manager.h"
+#include "platform/render.h"
 #include "platform/time.h"
 
 namespace vd {
@@ -55,8 +56,23 @@ void FloatingText::Update() {
     if (CanvasGroup* g = group.get(); g && lifetime > 0)
         g->alpha = u < 0.55f ? 1 : std::max(0.0f, 1 - (u - 0.55f) / 0.45f);
     // Re-projected every frame: the battlefield camera may have moved or shaken.
-    if (FloatingTextManager* manager = FloatingTextManager::Instance.get())
-        transform().setPosition(manager->CanvasPoint(currentPos + Vec2{0, rise}));
+    FloatingTextManager* manager = FloatingTextManager::Instance.get();
+    if (!manager) return;
+    const Vec2 point = currentPos + Vec2{0, rise};
+    transform().setPosition(manager->CanvasPoint(point));
+    // The UI is drawn where its rectangle says: place the rectangle over the same screen point.
+    const Canvas* canvas = manager->myCanvas.get();
+    RectTransform* rt = GetComponent<RectTransform>();
+    Camera* battleCamera = Camera::main();
+    if (!canvas || !rt || !battleCamera) return;
+    const Vec3 at = battleCamera->WorldToScreenPoint(Vec3(point));
+    Vec2 anchor{};
+    if (const GameObject* parent = gameObject()->parentObject())
+        if (const auto* prt = parent->GetComponent<RectTransform>()) {
+            const Rect r = prt->rect();
+            anchor = {r.x + r.width * rt->anchorMin.x, r.y + r.height * rt->anchorMin.y};
+        }
+    rt->anchoredPosition = canvas->ScreenToCanvas({at.x, at.y}) - anchor;
 }
 
 VD_REGISTER_COMPONENT(FloatingText, Behaviour) {

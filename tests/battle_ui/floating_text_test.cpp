@@ -163,6 +163,24 @@ TEST_F(FloatingTextTest, PopupPopsRisesAndFades) {
     EXPECT_LT(ft->transform().position().y, 2.2f);
 }
 
+// The UI is drawn by its rectangles: a pop-up's rectangle sits over the screen point of its
+// battlefield point, and follows it as the camera moves.
+TEST_F(FloatingTextTest, PopupRectangleSitsOverItsPoint) {
+    FloatingTextManager* m = Battle();
+    m->ShowText("12", {0, 0}, Color::white(), {3, 2}, -1);
+    FloatingText* ft = Shown();
+    ASSERT_NE(ft, nullptr);
+    auto* rt = ft->gameObject()->AddComponent<RectTransform>();
+    for (Vec3 eye : {Vec3{0, 0, -10}, Vec3{2, -1, -10}}) {
+        battleCamera->transform().setPosition(eye);
+        Frames(1);
+        const Vec3 screen = Camera::main()->WorldToScreenPoint({3, 2, 0});
+        const Vec2 want = m->myCanvas->ScreenToCanvas({screen.x, screen.y});
+        EXPECT_NEAR(rt->anchoredPosition.x, want.x, 1e-2);
+        EXPECT_NEAR(rt->anchoredPosition.y, want.y, 1e-2);
+    }
+}
+
 TEST_F(FloatingTextTest, NothingShowsWithoutAPooledTemplate) {
     FloatingTextManager* m = Battle();
     GameObject* stranger = GameObject::Create("NeverPooled");
