@@ -218,7 +218,7 @@ def style_hud(ui):
         cf["anchoredPosition"] = [x + 25, y]
         fields(coins, "Text")["alignment"] = "MiddleLeft"
         outline_text(coins, 38)
-    # The purchase buttons stand in a column under the pause and speed buttons, clear of the
+    # The purchase buttons stand in a column under the pause button, clear of the
     # enemies' way in on the right.
     for i, name in enumerate(["ButtonPotions", "ButtonExtra", "ButtonLegendary"]):
         b = child(ui, name)
@@ -226,7 +226,7 @@ def style_hud(ui):
             continue
         f = fields(b, "RectTransform")
         f["anchorMin"] = f["anchorMax"] = [1, 1]
-        f["anchoredPosition"], f["sizeDelta"] = [-140, -278 - 106 * i], [250, 92]
+        f["anchoredPosition"], f["sizeDelta"] = [-140, -190 - 106 * i], [250, 92]
 
 
 def style_panel(o):
