@@ -20,25 +20,15 @@
 #include "runtime/data/assets.h"
 #include "runtime/data/data_source.h"
 #include "runtime/ops.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/shipped_data_fixture.h"
 
 namespace vd {
 namespace {
 
 using runtime::Engine;
 
-class BattleSceneTest : public test::GameTest {
+class BattleSceneTest : public test::ShippedDataTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        savedSource_ = Engine::Get().scenes().source();
-        std::string error;
-        ASSERT_TRUE(runtime::InstallDataSource(VALDRENNE_DATA_DIR, error)) << error;
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Engine::Get().setSceneSource(savedSource_);
-    }
     static void LoadLevel(int level) {
         GlobalValue::levelPlaying = level;
         SceneManager::LoadScene(std::to_string(level));
@@ -53,9 +43,6 @@ class BattleSceneTest : public test::GameTest {
         });
         return out;
     }
-
-  private:
-    runtime::SceneSource savedSource_;
 };
 
 TEST_F(BattleSceneTest, LevelSceneSetsEveryReferenceOfTheBattleScreen) {

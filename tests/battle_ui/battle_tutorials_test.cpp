@@ -11,7 +11,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "runtime/data/data_source.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/shipped_data_fixture.h"
 #include "weapons/archer_manager.h"
 
 namespace vd {
@@ -19,18 +19,8 @@ namespace {
 
 using runtime::Engine;
 
-class BattleTutorialsTest : public test::GameTest {
+class BattleTutorialsTest : public test::ShippedDataTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        savedSource_ = Engine::Get().scenes().source();
-        std::string error;
-        ASSERT_TRUE(runtime::InstallDataSource(VALDRENNE_DATA_DIR, error)) << error;
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Engine::Get().setSceneSource(savedSource_);
-    }
     // Loads the level and runs until its unlisted tutorials are gone.
     static void LoadLevel(int level) {
         GlobalValue::levelPlaying = level;
@@ -56,9 +46,6 @@ class BattleTutorialsTest : public test::GameTest {
         Frames(5);
         return Time::time() == t && Time::timeScale() == 0;
     }
-
-  private:
-    runtime::SceneSource savedSource_;
 };
 
 TEST_F(BattleTutorialsTest, EachTutorialIsInItsOwnLevelOnly) {

@@ -16,7 +16,7 @@
 #include "platform/time.h"
 #include "runtime/data/data_source.h"
 #include "tests/core/trace_recorder.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/shipped_data_fixture.h"
 #include "weapons/archer_manager.h"
 #include "weapons/boost_item_ui.h"
 
@@ -25,19 +25,8 @@ namespace {
 
 using runtime::Engine;
 
-class KeyShortcutTest : public test::GameTest {
+class KeyShortcutTest : public test::ShippedDataTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        savedSource_ = Engine::Get().scenes().source();
-        std::string error;
-        ASSERT_TRUE(runtime::InstallDataSource(VALDRENNE_DATA_DIR, error)) << error;
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Engine::Get().setSceneSource(savedSource_);
-    }
-
     // A fresh level 3 in "100% idle" (a tap on a button then does nothing but press it), every
     // booster owned and `items` of each battle item, past the start banner.
     static void StartBattle(int items = 3) {
@@ -103,9 +92,6 @@ class KeyShortcutTest : public test::GameTest {
             out.push_back(std::string(k) + " " + std::to_string(Store::GetInt(k)));
         return out;
     }
-
-  private:
-    runtime::SceneSource savedSource_;
 };
 
 // What each key presses, and what its button needs to be pressable at all.

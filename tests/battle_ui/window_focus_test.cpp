@@ -12,25 +12,15 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "runtime/data/data_source.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/shipped_data_fixture.h"
 
 namespace vd {
 namespace {
 
 using runtime::Engine;
 
-class WindowFocusTest : public test::GameTest {
+class WindowFocusTest : public test::ShippedDataTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        savedSource_ = Engine::Get().scenes().source();
-        std::string error;
-        ASSERT_TRUE(runtime::InstallDataSource(VALDRENNE_DATA_DIR, error)) << error;
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Engine::Get().setSceneSource(savedSource_);
-    }
     static void Load(const std::string& scene) {
         SceneManager::LoadScene(scene);
         Frames(1);
@@ -39,9 +29,6 @@ class WindowFocusTest : public test::GameTest {
         MenuManager* m = MenuManager::Instance.get();
         return m && m->PauseUI && m->PauseUI->activeInHierarchy();
     }
-
-  private:
-    runtime::SceneSource savedSource_;
 };
 
 TEST_F(WindowFocusTest, BattleStatesOnFocusLoss) {

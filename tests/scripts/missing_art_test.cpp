@@ -14,7 +14,7 @@
 #include "runtime/backends/sdl/frame_drawer.h"
 #include "runtime/data/data_source.h"
 #include "runtime/engine.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/shipped_data_fixture.h"
 
 namespace vd {
 namespace {
@@ -27,18 +27,8 @@ std::string Joined(const std::set<std::string>& names) {
     return s;
 }
 
-class MissingArtTest : public test::GameTest {
+class MissingArtTest : public test::ShippedDataTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        savedSource_ = Engine::Get().scenes().source();
-        std::string error;
-        ASSERT_TRUE(runtime::InstallDataSource(VALDRENNE_DATA_DIR, error)) << error;
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        Engine::Get().setSceneSource(savedSource_);
-    }
     // Draws the current frame at a quarter of the logical size; what it drew without art.
     static std::set<std::string> DrawFrame() {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 480, 270, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -53,9 +43,6 @@ class MissingArtTest : public test::GameTest {
         SDL_FreeSurface(s);
         return missing;
     }
-
-  private:
-    runtime::SceneSource savedSource_;
 };
 
 TEST_F(MissingArtTest, EveryTemplateAndSpriteDrawsWithItsArt) {
