@@ -158,14 +158,16 @@ bool MenuManager::AnyPurchasePanelShown() const {
     return Shown(objPotionsPanel) || Shown(objExtraPanel) || Shown(objLegendaryPanel);
 }
 
+bool MenuManager::TutorialUp() const {
+    return TutorialHold::Held() || (objTutorial && Shown(objTutorialImage) && Shown(objTutorial));
+}
+
 void MenuManager::Pause() {
     if (AnyPurchasePanelShown() || Store::GetInt("isGameEnd", 0) != 0) return;
     // Heard even when the tutorial refuses below.
     PlayPauseSound();
     // Resuming here would end a tutorial's stop without its answer.
-    const bool tutorialUp =
-        TutorialHold::Held() || (objTutorial && Shown(objTutorialImage) && Shown(objTutorial));
-    if (tutorialUp) return;
+    if (TutorialUp()) return;
     if (Time::timeScale() != 1) {
         Time::setTimeScale(1);
         Show(PauseUI, false);
@@ -183,6 +185,9 @@ void MenuManager::OpenPurchasePanel(const Ref<GameObject>& panel, const Ref<Game
                                     const Ref<GameObject>& other2, bool open) {
     // Without its panel nothing would show while time stands still.
     if (!panel || Shown(PauseUI) || Shown(other1) || Shown(other2)) return;
+    // Closing resumes the game, which must not end a tutorial's stop without its answer, nor
+    // come from a panel that was not open.
+    if (open ? TutorialUp() : !Shown(panel)) return;
     PlayPauseSound();
     if (open) {
         // Lets the advertising service load a rewarded video while the panel shows.

@@ -136,6 +136,8 @@ class MenuManager : public Behaviour, public IListener, public IBattleHud {
     void OpenPurchasePanel(const Ref<GameObject>& panel, const Ref<GameObject>& other1,
                            const Ref<GameObject>& other2, bool open);
     bool AnyPurchasePanelShown() const;
+    // A tutorial holds the game stopped until its own answer.
+    bool TutorialUp() const;
     void Leave(const std::string& sceneName);
 
     Routine OpeningCo();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/time.h"
+
 namespace vd::TutorialHold {
 
 namespace {
@@ -10,6 +12,12 @@ namespace {
 std::vector<Ref<Object>>& holders() {
     static std::vector<Ref<Object>> h;
     return h;
+}
+
+// The frame of the release that left no holder; none yet is -1.
+int& endedFrame() {
+    static int f = -1;
+    return f;
 }
 
 void Forget(Object* holder) {
@@ -24,12 +32,18 @@ void Hold(Object* holder) {
 }
 
 void Release(Object* holder) {
+    const bool held = Held();
     Forget(holder);
+    if (held && holders().empty()) endedFrame() = Time::frameCount();
 }
 
 bool Held() {
     Forget(nullptr);
     return !holders().empty();
+}
+
+bool EndedThisFrame() {
+    return endedFrame() == Time::frameCount();
 }
 
 }  // namespace vd::TutorialHold

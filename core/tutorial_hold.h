@@ -13,5 +13,8 @@ void Hold(Object* holder);
 void Release(Object* holder);
 // True while any living holder holds the game.
 bool Held();
+// True in the frame whose release ended the last hold: the tap that answered a tutorial is
+// that answer only, not also a tap on the battlefield.
+bool EndedThisFrame();
 
 }  // namespace vd::TutorialHold

@@ -142,7 +142,7 @@ void ArcherManager::BindClick(Button* button, const char* op) {
 }
 
 void ArcherManager::Update() {
-    const bool down = Input::pointerDown();
+    const bool down = Input::pointerDown() && !TutorialHold::EndedThisFrame();
     if (is25Idle) {
         if (down) {
             if (Running() && !GameEnded()) shootPoint();

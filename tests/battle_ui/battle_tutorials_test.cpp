@@ -170,5 +170,31 @@ TEST_F(BattleTutorialsTest, PauseAndBackAreRefusedWhileATutorialHoldsTheGame) {
     }
 }
 
+// The hint's answer is only that: the tap that ends it charges no gauge in "50% idle", and no
+// purchase panel opens over it, since closing one would end the stop without the answer.
+TEST_F(BattleTutorialsTest, TheHintsDismissingTapAndPurchasePanelsLeaveTheStopAlone) {
+    Store::SetInt("GameMode100Idle", 0);
+    Store::SetInt("GameMode25Idle", 0);
+    LoadLevel(1);
+    MenuManager* menu = MenuManager::Instance.get();
+    ArcherManager* m = ArcherManager::Instance.get();
+    ASSERT_NE(m, nullptr);
+    Seconds(5.1);
+    ASSERT_TRUE(Shown(menu->objTutorialImage));
+
+    ASSERT_TRUE(menu->objPotionsPanel);
+    menu->OpenPotionsPanel(true);
+    EXPECT_FALSE(Shown(menu->objPotionsPanel));
+    menu->OpenPotionsPanel(false);
+    EXPECT_TRUE(Frozen());
+
+    const float before = m->imageBoosterArcher->fillAmount;
+    TapTheSky();
+    ASSERT_FALSE(Shown(menu->objTutorial));
+    EXPECT_EQ(m->imageBoosterArcher->fillAmount, before);
+    TapTheSky();
+    EXPECT_GT(m->imageBoosterArcher->fillAmount, before) << "later taps charge as before";
+}
+
 }  // namespace
 }  // namespace vd
