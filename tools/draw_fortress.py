@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the player's side as SVG into data/sprites/: the fortress wall in three damage states
 and its keep, the archers' body parts, cannons, special weapons, arrows, potion arrows, balls,
-flames and the shield booster's dome. Colours come from the palette of docs/art.md.
+flames, the shield booster's dome and the slow and damage boosters'
+battlefield effects. Colours come from the palette of docs/art.md.
 
 Run from anywhere: python3 tools/draw_fortress.py. Sizes are SVG pixels at 100 per world unit;
 a sprite whose pivot is not its centre gets a JSON file beside it.
@@ -360,6 +361,162 @@ def shield():
     write("shield_dome", 260, 440, "\n".join(out))
 
 
+# ---- the slow and damage boosters' battlefield effects ----
+
+# Both cover the field right of the wall, 14.6 x 6 world units: x -5.6 .. 9, y -4 .. 2, the
+# ground line (y = -3) 500 pixels down. Each has a back half drawn behind the enemies and a
+# front half over them.
+FIELD_W, FIELD_H, FIELD_GROUND = 1460, 600, 500
+
+
+def gradient(name, stops, x2=0, y2=1):
+    """A linear gradient from the top (or left) of its shape; stops are (offset, colour, alpha)."""
+    out = '<linearGradient id="%s" x1="0" y1="0" x2="%g" y2="%g">' % (name, x2, y2)
+    for offset, color, alpha in stops:
+        out += '<stop offset="%g" stop-color="%s" stop-opacity="%g"/>' % (offset, color, alpha)
+    return out + "</linearGradient>"
+
+
+def field_mask():
+    """Fades an effect out towards the left and right ends of the field, so it has no edges."""
+    return ('<mask id="ends">' + '<rect width="%d" height="%d" fill="url(#across)"/></mask>' % (
+        FIELD_W, FIELD_H)), gradient("across", [(0, "#FFFFFF", 0), (0.07, "#FFFFFF", 1),
+                                                  (0.93, "#FFFFFF", 1), (1, "#FFFFFF", 0)], 1, 0)
+
+
+def snowflake(cx, cy, r, line=SHOT_LINE, turn=0):
+    """Six arms with two barbs each, in frost over an ink outline."""
+    arms = []
+    for k in range(6):
+        a = math.radians(turn + 60 * k)
+        ux, uy = math.cos(a), math.sin(a)
+        px, py = -uy, ux
+        tip = (cx + ux * r, cy + uy * r)
+        d = "M%g %g L%g %g" % (cx, cy, tip[0], tip[1])
+        for f, w in ((0.55, 0.3), (0.8, 0.18)):
+            bx, by = cx + ux * r * f, cy + uy * r * f
+            for side in (1, -1):
+                d += " M%g %g L%g %g" % (bx, by, bx + (ux * 0.6 + px * side) * r * w,
+                                         by + (uy * 0.6 + py * side) * r * w)
+        arms.append(d)
+    d = " ".join(arms)
+    return [path(d, stroke=INK, width=line + 3), path(d, stroke=FROST, width=line + 0.5),
+            circle(cx, cy, r * 0.16, PAPER, line)]
+
+
+def sparkle(cx, cy, r, color=PAPER):
+    """A four-pointed glint."""
+    return poly([(cx, cy - r), (cx + r * 0.25, cy - r * 0.25), (cx + r, cy),
+                 (cx + r * 0.25, cy + r * 0.25), (cx, cy + r), (cx - r * 0.25, cy + r * 0.25),
+                 (cx - r, cy), (cx - r * 0.25, cy - r * 0.25)], color)
+
+
+def slow_haze():
+    # A cold haze that thickens towards the ground, rime and ice on the ground and frost
+    # crystals in the air: the whole field is held still while it lasts.
+    mask, across = field_mask()
+    defs = ("<defs>" + across + mask +
+            gradient("cold", [(0, FROST, 0), (0.35, FROST, 0.26), (0.75, FROST, 0.5),
+                              (1, PAPER, 0.65)]) + "</defs>")
+    out = [defs, '<g mask="url(#ends)">',
+           rect(0, 20, FIELD_W, FIELD_GROUND - 20, "url(#cold)")]
+    # Banks of mist along the ground.
+    for i, x in enumerate(range(-40, FIELD_W + 80, 130)):
+        out.append('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="%s" opacity="0.35"/>' % (
+            x, FIELD_GROUND - 26 - (i % 3) * 12, 120 + (i % 2) * 40, 46 + (i % 3) * 8, PAPER))
+    # Rime over the ground: a crust with a scalloped top, lit along its upper edge.
+    top = FIELD_GROUND - 8
+    crust = "M0 %d" % top
+    for i, x in enumerate(range(0, FIELD_W, 48)):
+        crust += " Q%d %d %d %d" % (x + 24, top - 10 - (i % 3) * 4, x + 48, top)
+    crust += " L%d %d L0 %d Z" % (FIELD_W, FIELD_GROUND + 12, FIELD_GROUND + 12)
+    out.append(path(crust, fill=FROST, width=SHOT_LINE))
+    out.append(rect(0, FIELD_GROUND + 4, FIELD_W, 8, STEEL, opacity=0.35))
+    out.append(path("M0 %d H%d" % (top + 2, FIELD_W), stroke=PAPER, width=4, opacity=0.9))
+    # Ice shards standing up out of the crust in clumps, leaning every which way.
+    for i, x in enumerate(range(40, FIELD_W, 83)):
+        for k, (dx, h, lean) in enumerate(((0, 30, -6), (12, 46, 4), (24, 24, 9))):
+            if (i + k) % 4 == 3:
+                continue
+            h += (i * 13) % 14
+            bx = x + dx
+            out.append(poly([(bx - 8, top + 2), (bx + lean, top - h), (bx + 8, top + 2)], FROST,
+                            SHOT_LINE))
+            out.append(poly([(bx - 3, top), (bx + lean * 0.9, top - h + 6), (bx + 1, top)],
+                            PAPER, opacity=0.85))
+    for i, x in enumerate(range(70, FIELD_W, 140)):
+        out.append(sparkle(x, top - 4 - (i * 11) % 30, 9))
+    out.append("</g>")
+    write("slow_haze", FIELD_W, FIELD_H, "\n".join(out))
+    # Crystals hanging in the air, bigger low down where the haze is thick, and glints.
+    front = ["<defs>" + across + mask + "</defs>", '<g mask="url(#ends)">']
+    for i, x in enumerate(range(60, FIELD_W, 118)):
+        y = 70 + (i * 137) % 360
+        r = 14 + (y / 430) * 14 + (i % 3) * 3
+        front += snowflake(x + (i * 31) % 40, y, r, turn=(i * 17) % 60)
+    for i, x in enumerate(range(20, FIELD_W, 61)):
+        front.append(sparkle(x, 40 + (i * 97) % 420, 5 + (i % 3) * 2))
+    front.append("</g>")
+    write("slow_crystals", FIELD_W, FIELD_H, "\n".join(front))
+
+
+def damage_glow():
+    # A warm blaze over the field that strikes every enemy at once: light wells up from the
+    # ground, shafts of gold come down from the fortress's side, bursts flare where they land
+    # and embers fly.
+    mask, across = field_mask()
+    defs = ("<defs>" + across + mask +
+            gradient("warm", [(0, GOLD, 0), (0.45, GOLD, 0.14), (0.85, FIRE, 0.36),
+                              (1, FIRE, 0.55)]) + "</defs>")
+    out = [defs, '<g mask="url(#ends)">',
+           rect(0, 40, FIELD_W, FIELD_GROUND - 40, "url(#warm)"),
+           rect(0, FIELD_GROUND - 8, FIELD_W, 12, FIRE, rx=6, opacity=0.6),
+           path("M0 %d H%d" % (FIELD_GROUND - 6, FIELD_W), stroke=SPARK, width=3, opacity=0.9),
+           "</g>"]
+    write("damage_glow", FIELD_W, FIELD_H, "\n".join(out))
+    out = ["<defs>" + across + mask +
+           gradient("shaft", [(0, SPARK, 0), (0.55, SPARK, 0.4), (1, PAPER, 0.9)]) + "</defs>",
+           '<g mask="url(#ends)">']
+    # Where the shafts land: uneven, low on the field where the enemies are.
+    lands = [(150, 0, 1.0), (290, 46, 0.8), (420, 12, 1.1), (575, 60, 0.75), (700, 20, 1.0),
+             (850, 4, 1.2), (960, 52, 0.8), (1090, 16, 1.05), (1230, 38, 0.9), (1350, 8, 1.1)]
+    for x, up, k in lands:
+        y = FIELD_GROUND - 20 - up
+        w = 20 * k
+        # Leaning as if shot from the left, where the fortress stands.
+        out.append(poly([(x - 150 - w, 0), (x - 150 + w, 0), (x + w * 0.35, y),
+                         (x - w * 0.35, y)], "url(#shaft)"))
+    for x, up, k in lands:
+        y = FIELD_GROUND - 20 - up
+        out.append(poly(star(x, y, 34 * k, 12 * k, 8), FIRE, SHOT_LINE))
+        out.append(poly(star(x, y, 22 * k, 8 * k, 8), SPARK))
+        out.append(circle(x, y, 7 * k, PAPER))
+    # Embers rising from the ground.
+    for i, x in enumerate(range(40, FIELD_W, 61)):
+        y = FIELD_GROUND - 40 - (i * 89) % 300
+        r = 3 + (i % 4)
+        out.append(circle(x, y, r + 2, FIRE, opacity=0.7))
+        out.append(circle(x, y, r, SPARK))
+    out.append("</g>")
+    write("damage_strikes", FIELD_W, FIELD_H, "\n".join(out))
+    # Over the wall: the archers stand in a golden blaze while their blow lands.
+    aura_defs = ('<defs><radialGradient id="aura" cx="0.5" cy="0.75" r="0.6">'
+                 '<stop offset="0" stop-color="%s" stop-opacity="0.85"/>'
+                 '<stop offset="0.55" stop-color="%s" stop-opacity="0.5"/>'
+                 '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient></defs>' % (
+                     SPARK, GOLD, FIRE))
+    aura = [aura_defs, '<ellipse cx="130" cy="125" rx="130" ry="100" fill="url(#aura)"/>']
+    # Rays of light rising behind the archers (gold, not the fire booster's orange flames).
+    for i, x in enumerate(range(22, 250, 26)):
+        h = 70 + (i * 23) % 50
+        for color, k, alpha in ((GOLD, 1.0, 0.6), (PAPER, 0.55, 0.75)):
+            aura.append(path("M%g 180 Q%g %g %g %g Q%g %g %g 180 Z" % (
+                x - 13 * k, x - 13 * k, 180 - h * k * 0.6, x, 180 - h * k, x + 13 * k,
+                180 - h * k * 0.6, x + 13 * k), fill=color, opacity=alpha))
+    for x, y in ((30, 60), (96, 22), (168, 36), (230, 66), (62, 100), (200, 104)):
+        aura.append(poly(star(x, y, 12, 4.5), SPARK, SHOT_LINE))
+    write("damage_aura", 260, 180, "\n".join(aura))
+
 def main():
     for state in range(3):
         fortress_wall(state)
@@ -369,6 +526,8 @@ def main():
     shots()
     flames()
     shield()
+    slow_haze()
+    damage_glow()
 
 
 if __name__ == "__main__":

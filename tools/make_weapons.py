@@ -27,12 +27,6 @@ CANNON_X = [-7.7, -7.35, -7.0, -6.65, -6.3]
 SPECIAL_X = [-7.6, -7.2, -6.8, -6.4]
 
 
-def sprite(color, scale, shape="white_square", position=(0, 0)):
-    return {"name": "Sprite", "transform": {"position": list(position), "scale": list(scale) + [1]},
-            "components": [{"type": "SpriteRenderer",
-                            "fields": {"sprite": shape, "color": list(color)}}]}
-
-
 def art(name, picture, order, position=(0, 0), rotation=None, active=True):
     """A drawn sprite (tools/draw_fortress.py) at its own size."""
     o = {"name": name, "transform": {"position": list(position)},
@@ -406,11 +400,16 @@ def booster_canvas():
             item_panel(), booster_tutorial()]}
 
 
-def effect(name, color, scale, position, seconds, picture=None):
-    look = art("Sprite", picture, SHOT_ORDER) if picture else sprite(color, scale)
+def effect(name, position, seconds, looks):
     return {"name": name, "active": False, "transform": {"position": list(position)},
             "components": [{"type": "SkeletonEffect", "fields": {"disableTime": seconds}}],
-            "children": [look]}
+            "children": looks}
+
+
+# The slow and damage boosters' pictures cover the field right of the wall (x -5.6 .. 9): a
+# back half behind the enemies, a front half over them (tools/draw_fortress.py).
+FIELD_SHIFT = (0.7, 0)
+BEHIND_ENEMIES, OVER_ENEMIES = 8, 20
 
 
 def manager():
@@ -524,10 +523,15 @@ def objects():
                                                  "soundHit": ["fire_burn"], "soundHitVol": 0.3}}],
          "children": [art("Sprite", "flames", FLAME_ORDER)]},
         {"name": "BoosterEffects", "children": [
-            effect("ShieldEffect", (0.3, 0.6, 1, 0.35), (2.6, 3.6), (-7, -0.8), 2.22,
-                   "shield_dome"),
-            effect("SlowEffect", (0.3, 0.9, 0.4, 0.25), (16, 6), (1, -1), 3.5),
-            effect("DamageEffect", (1, 0.3, 0.3, 0.25), (16, 6), (1, -1), 1.0)]},
+            effect("ShieldEffect", (-7, -0.8), 2.22, [art("Sprite", "shield_dome", SHOT_ORDER)]),
+            effect("SlowEffect", (1, -1), 3.5, [
+                art("Haze", "slow_haze", BEHIND_ENEMIES, FIELD_SHIFT),
+                art("Crystals", "slow_crystals", OVER_ENEMIES, FIELD_SHIFT)]),
+            # The blow lands on every enemy at once; the archers glow behind the merlons.
+            effect("DamageEffect", (1, -1), 1.0, [
+                art("Glow", "damage_glow", BEHIND_ENEMIES, FIELD_SHIFT),
+                art("Strikes", "damage_strikes", OVER_ENEMIES, FIELD_SHIFT),
+                art("ArcherGlow", "damage_aura", 0, (-8, 1.9))])]},
         booster_canvas(),
     ]
 
