@@ -48,8 +48,10 @@ void EnemyLook::Start() {
         return false;
     };
     for (SpriteRenderer* r : root->GetComponentsInChildren<SpriteRenderer>(true))
-        if (!inEffect(r)) parts_.push_back({Ref<SpriteRenderer>(r), r->color});
+        if (!inEffect(r)) parts_.push_back({Ref<SpriteRenderer>(r), r->color, r->sortingLayerName});
     painted_ = false;
+    burrowed_ = false;
+    if (Enemy* e = enemy.get()) Burrow(e->enemyState == ENEMYSTATE::SPAWNING);
 }
 
 void EnemyLook::OnEnable() {
@@ -67,6 +69,7 @@ void EnemyLook::OnEnable() {
 void EnemyLook::LateUpdate() {
     Enemy* e = enemy.get();
     if (!e) return;
+    Burrow(e->enemyState == ENEMYSTATE::SPAWNING);
     const float dt = Time::deltaTime();
     if (e->enemyState == ENEMYSTATE::DEATH) {
         if (!dead_) ShowDeath();
@@ -170,6 +173,15 @@ void EnemyLook::Paint(Color tint, float alpha) {
     }
 }
 
+void EnemyLook::Burrow(bool under) {
+    under = under && !burrowLayer.empty();
+    if (under == burrowed_) return;
+    burrowed_ = under;
+    for (Part& p : parts_)
+        if (SpriteRenderer* r = p.renderer.get())
+            r->sortingLayerName = under ? burrowLayer : p.layer;
+}
+
 VD_REGISTER_COMPONENT(EnemyLook, Behaviour) {
     using C = EnemyLook;
     b.field("enemy", &C::enemy);
@@ -188,6 +200,7 @@ VD_REGISTER_COMPONENT(EnemyLook, Behaviour) {
     b.field("hitFlashTime", &C::hitFlashTime);
     b.field("fadeDelay", &C::fadeDelay);
     b.field("fadeTime", &C::fadeTime);
+    b.field("burrowLayer", &C::burrowLayer);
 }
 
 }  // namespace vd

@@ -42,6 +42,10 @@ class EnemyLook : public Behaviour {
     // After death: seconds the body stays before it fades, and the fade's length.
     float fadeDelay = 0.65f;
     float fadeTime = 0.3f;
+    // Sorting layer the parts draw on while the enemy climbs out of the ground, one drawn
+    // under the ground strip, so nothing of it shows below the ground line; empty keeps the
+    // parts' own layers.
+    std::string burrowLayer;
 
     // Skeleton animations played over the walk on track 1 while an effect lasts, and the
     // second death variant.
@@ -61,11 +65,13 @@ class EnemyLook : public Behaviour {
     struct Part {
         Ref<SpriteRenderer> renderer;
         Color color;
+        std::string layer;
     };
     void ShowEffect(ENEMYEFFECT effect);
     void KeepPace(const Enemy& e, float dt);
     void ShowDeath();
     void Paint(Color tint, float alpha);
+    void Burrow(bool under);
 
     std::vector<Part> parts_;
     ENEMYEFFECT shown_ = ENEMYEFFECT::NONE;
@@ -79,6 +85,7 @@ class EnemyLook : public Behaviour {
     Color paintedTint_;
     float paintedAlpha_ = 1;
     float lastX_ = 0;
+    bool burrowed_ = false;
 };
 
 }  // namespace vd

@@ -204,7 +204,9 @@ def enemy(name, kind, fields, attack, size):
         {"type": "EnemyLook", "fields": {
             "enemy": name, "skeletonAnimation": name, "art": name,
             "poisonFX": path("PoisonFX"), "freezeFX": path("FreezeFX"), "burnFX": path("BurnFX"),
-            "shockFX": path("ShockFX")}},
+            "shockFX": path("ShockFX"),
+            # Climbing out of the ground, it draws with the backdrop, under the ground strip.
+            "burrowLayer": "Background"}},
     ]
     front = -w * 0.5 - 0.05 * k
     children = [

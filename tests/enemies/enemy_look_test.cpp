@@ -224,5 +224,44 @@ TEST_F(EnemyLookTest, SecondDeathVariantPlaysWhenTheEnemyDrewIt) {
     }
 }
 
+// While it climbs out of the ground a burrowing enemy draws on the layer under the ground
+// strip; once out, and for an enemy that walks in, every part keeps its own layer.
+TEST_F(EnemyLookTest, ABurrowingEnemyDrawsUnderTheGroundOnlyWhileItClimbsOut) {
+    struct Case {
+        STARTBEHAVIOR start;
+        const char* burrowLayer;
+        const char* whileSpawning;
+    };
+    const Case cases[] = {{STARTBEHAVIOR::BURROWUP, "Background", "Background"},
+                          {STARTBEHAVIOR::BURROWUP, "", "Front"},
+                          {STARTBEHAVIOR::WALK_LEFT, "Background", "Front"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.start) << " '" << c.burrowLayer << "'");
+        TearDown();
+        SetUp();
+        GameObject* go = GameObject::Create("[Enemy] E7(Clone)");
+        go->AddComponent<Animator>()->runtimeAnimatorController = controller;
+        auto* e = go->AddComponent<SmartEnemyGrounded>();
+        e->startBehavior = c.start;
+        e->spawnDelay = 0.5f;
+        GameObject* part = GameObject::Create("Part");
+        part->transform().SetParent(&go->transform());
+        auto* r = part->AddComponent<SpriteRenderer>();
+        r->sortingLayerName = "Front";
+        auto* l = go->AddComponent<EnemyLook>();
+        l->enemy = e;
+        l->art = go;
+        l->burrowLayer = c.burrowLayer;
+        Frames(1);
+        EXPECT_EQ(r->sortingLayerName, c.whileSpawning) << "on its first frame";
+        Frames(20);
+        EXPECT_EQ(r->sortingLayerName, c.whileSpawning);
+        Frames(20);  // out of the ground
+        EXPECT_NE(e->enemyState, ENEMYSTATE::SPAWNING);
+        EXPECT_EQ(r->sortingLayerName, "Front");
+    }
+}
+
 }  // namespace
 }  // namespace vd
