@@ -38,11 +38,16 @@ float FloatingText::SizeForMessage(const std::string& message) {
     return static_cast<float>(std::clamp(k, 0.75, 1.6));
 }
 
+float FloatingText::RiseAfter(float age) const {
+    const float u = lifetime > 0 ? std::clamp(age / lifetime, 0.0f, 1.0f) : 0;
+    // Rises fast, then slows: the number leaves the hit and stays readable.
+    return riseDistance * (1 - (1 - u) * (1 - u));
+}
+
 void FloatingText::Update() {
     const float age = Time::time() - shownAt_;
     const float u = lifetime > 0 ? std::clamp(age / lifetime, 0.0f, 1.0f) : 0;
-    // Rises fast, then slows: the number leaves the hit and stays readable.
-    const float rise = riseDistance * (1 - (1 - u) * (1 - u));
+    const float rise = RiseAfter(age);
     if (popScale != 1 || sizeByValue) {
         constexpr float kGrow = 0.08f, kSettle = 0.14f;
         float pop = 1;
@@ -54,7 +59,7 @@ void FloatingText::Update() {
         transform().setLocalScale({k, k, 1});
     }
     if (CanvasGroup* g = group.get(); g && lifetime > 0)
-        g->alpha = u < 0.55f ? 1 : std::max(0.0f, 1 - (u - 0.55f) / 0.45f);
+        g->alpha = u < kFadeFrom ? 1 : std::max(0.0f, 1 - (u - kFadeFrom) / (1 - kFadeFrom));
     // Re-projected every frame: the battlefield camera may have moved or shaken.
     FloatingTextManager* manager = FloatingTextManager::Instance.get();
     if (!manager) return;

@@ -27,6 +27,13 @@ class FloatingText : public Behaviour {
     Ref<CanvasGroup> group;
     // Numbers draw bigger the bigger they are (damage).
     bool sizeByValue = false;
+    // Part of the lifetime after which it fades out.
+    static constexpr float kFadeFrom = 0.55f;
+
+    // How far it has risen `age` seconds after it was shown.
+    float RiseAfter(float age) const;
+    // Seconds from its showing to the start of its fade.
+    float OpaqueTime() const { return lifetime * kFadeFrom; }
 
     // Scale for a message by the number it shows: 1 at 100, up to 1.6, down to 0.75; a
     // message without a leading number is 1.

@@ -1,12 +1,34 @@
 #include "battle_ui/floating_text_manager.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "battle_ui/floating_text.h"
 #include "core/spawn_system_helper.h"
+#include "platform/time.h"
 #include "platform/trace.h"
 
 namespace vd {
 
 Ref<FloatingTextManager> FloatingTextManager::Instance;
+
+namespace {
+
+// Places tried in turn, in columns (beside the widest number) and rows (a line high), centre
+// first. The rows go down: a number must not start above an older one it shares a column
+// with, since the older one rises faster and would run into it.
+constexpr std::array<Vec2, 9> kPlaces{{{0, 0},
+                                       {1, -0.5f},
+                                       {-1, -0.5f},
+                                       {0, -1},
+                                       {1, -1.5f},
+                                       {-1, -1.5f},
+                                       {0, -2},
+                                       {1, -2.5f},
+                                       {-1, -2.5f}}};
+
+}  // namespace
 
 void FloatingTextManager::Awake() {
     Instance = this;
@@ -32,17 +54,76 @@ void FloatingTextManager::ShowText(const std::string& message, Vec2 localOffset,
     GameObject* popup = SpawnSystemHelper::GetNextObject(FloatingText.get(), false);
     // A template the pool never preloaded gives nothing to show.
     if (!popup) return;
-    const Vec2 w = localOffset + ownerPosition;
+    const Vec2 w = SpreadPoint(message, localOffset + ownerPosition);
     const Vec3 at = CanvasPoint(w);
     if (GameObject* parent = FloatTextParent.get())
         popup->transform().SetParent(&parent->transform());
     popup->transform().setPosition(at);
-    if (auto* text = popup->GetComponent<vd::FloatingText>())
+    if (auto* text = popup->GetComponent<vd::FloatingText>()) {
         text->SetText(message, textColor, w, fontSize);
+        // A pooled copy taken again is no longer where it was.
+        std::erase_if(recent_, [text](const Recent& r) { return r.text.get() == text; });
+        recent_.push_back({Ref<vd::FloatingText>(text), w, TextBox(message), Time::time()});
+    }
     popup->SetActive(true);
     Trace::Emit(
         "text",
         Value::Object().set("message", message).set("color", Codec<Color>::save(textColor)));
+}
+
+const vd::FloatingText* FloatingTextManager::Look() const {
+    const GameObject* shape = FloatingText.get();
+    return shape ? shape->GetComponent<vd::FloatingText>() : nullptr;
+}
+
+Vec2 FloatingTextManager::TextBox(const std::string& message) const {
+    const vd::FloatingText* look = Look();
+    // At its popped size, the biggest it draws.
+    const float k =
+        vd::FloatingText::SizeForMessage(message) * (look ? std::max(1.0f, look->popScale) : 1);
+    return {static_cast<float>(message.size()) * spreadCharSize.x * k, spreadCharSize.y * k};
+}
+
+Vec2 FloatingTextManager::SpreadPoint(const std::string& message, Vec2 hitPoint) {
+    const float now = Time::time();
+    const vd::FloatingText* look = Look();
+    // A number is kept clear of until it starts to fade.
+    const float opaque = look && look->lifetime > 0 ? look->OpaqueTime() : spreadTime;
+    std::erase_if(recent_, [&](const Recent& r) {
+        const vd::FloatingText* t = r.text.get();
+        return !t || !t->gameObject()->activeInHierarchy() || now - r.shownAt >= opaque;
+    });
+    const Vec2 own = TextBox(message);
+    // Columns clear the widest number beside this one; rows the tallest of all.
+    Vec2 biggest{0, own.y};
+    for (const Recent& r : recent_)
+        biggest = {std::max(biggest.x, r.box.x), std::max(biggest.y, r.box.y)};
+    const Vec2 step{(own.x + biggest.x) / 2 + spreadCharSize.x / 2, biggest.y};
+    // A recent number rises ahead of this one, but ever less so: clear of it are places beside
+    // it, above where it is now, or so far below that it is still ahead when it fades.
+    auto conflicts = [&](Vec2 at) {
+        int n = 0;
+        for (const Recent& r : recent_) {
+            const float age = now - r.shownAt;
+            const float risen = look ? look->RiseAfter(age) : 0;
+            const float ahead = look ? look->RiseAfter(opaque) - look->RiseAfter(opaque - age) : 0;
+            const bool beside = std::abs(at.x - r.at.x) >= (own.x + r.box.x) / 2;
+            const bool above = at.y - own.y / 2 >= r.at.y + risen + r.box.y / 2;
+            const bool below = at.y + own.y / 2 <= r.at.y - r.box.y / 2 + ahead;
+            n += !beside && !above && !below;
+        }
+        return n;
+    };
+    // The first place clear of all; in a hail of hits with none clear, the least crowded.
+    Vec2 best = hitPoint;
+    int fewest = -1;
+    for (const Vec2& place : kPlaces) {
+        const Vec2 at = hitPoint + Vec2{place.x * step.x, place.y * step.y};
+        const int n = conflicts(at);
+        if (fewest < 0 || n < fewest) best = at, fewest = n;
+        if (n == 0) break;
+    }
+    return best;
 }
 
 void FloatingTextManager::ShowText(const FloatingTextParameter& para, Vec2 ownerPosition) {
@@ -56,6 +137,8 @@ VD_REGISTER_COMPONENT(FloatingTextManager, Behaviour) {
     b.field("myCamera", &C::myCamera);
     b.field("myCanvas", &C::myCanvas);
     b.field("FloatTextParent", &C::FloatTextParent);
+    b.field("spreadTime", &C::spreadTime);
+    b.field("spreadCharSize", &C::spreadCharSize);
     b.op("ShowText",
          static_cast<void (C::*)(const std::string&, Vec2, Color, Vec2, int)>(&C::ShowText));
     b.op("ShowText", static_cast<void (C::*)(const FloatingTextParameter&, Vec2)>(&C::ShowText));

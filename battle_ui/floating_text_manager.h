@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "battle_ui/floating_text_parameter.h"
 #include "core/floating_text_link.h"
@@ -13,7 +14,11 @@
 
 namespace vd {
 
+class FloatingText;
+
 // One per battle scene. Pop-ups are copies of the template taken from the scene's pool.
+// Hits that land together would stack their numbers on one spot: a number shown while others
+// are still near it moves beside or below them.
 class FloatingTextManager : public Behaviour, public IFloatingTextShow {
     VD_COMPONENT(FloatingTextManager)
   public:
@@ -27,6 +32,11 @@ class FloatingTextManager : public Behaviour, public IFloatingTextShow {
     Ref<Canvas> myCanvas;
     // Pop-ups are placed under this object.
     Ref<GameObject> FloatTextParent;
+    // Seconds a number of a pop-up that does not fade is kept clear of.
+    float spreadTime = 0.5f;
+    // A character's width and a line's height of a default-sized number, outline included,
+    // in world units; the pop-up's pop scale is added to them.
+    Vec2 spreadCharSize{0.24f, 0.3f};
 
     // Shows `message` at ownerPosition + localOffset (world units); fontSize -1 for the default.
     void ShowText(const std::string& message, Vec2 localOffset, Color textColor, Vec2 ownerPosition,
@@ -37,6 +47,21 @@ class FloatingTextManager : public Behaviour, public IFloatingTextShow {
     Vec3 CanvasPoint(Vec2 worldPoint);
 
     void Awake() override;
+
+  private:
+    const vd::FloatingText* Look() const;
+    // Size of the box `message` draws in at its biggest, in world units.
+    Vec2 TextBox(const std::string& message) const;
+    // Where a number for a hit at hitPoint starts, clear of the recent ones.
+    Vec2 SpreadPoint(const std::string& message, Vec2 hitPoint);
+
+    struct Recent {
+        Ref<vd::FloatingText> text;
+        Vec2 at;   // where it started
+        Vec2 box;  // TextBox of its message
+        float shownAt = 0;
+    };
+    std::vector<Recent> recent_;
 };
 
 }  // namespace vd

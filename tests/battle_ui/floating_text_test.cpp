@@ -1,6 +1,7 @@
 #include "battle_ui/floating_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ class FloatingTextTest : public test::GameTest {
 
     // A pooled pop-up template, a battlefield camera at the origin and a canvas whose own
     // camera looks at (100, 0): canvas points are battlefield points shifted by 100 in x.
-    FloatingTextManager* Battle(int defaultFontSize = 18) {
+    // With `moving`, the pop-ups pop, rise and fade as the battle's template has them.
+    FloatingTextManager* Battle(int defaultFontSize = 18, int copies = 2, bool moving = false) {
         battleCamera = GameObject::Create("Main Camera");
         battleCamera->setTag("MainCamera");
         battleCamera->transform().setPosition({0, 0, -10});
@@ -43,9 +45,15 @@ class FloatingTextTest : public test::GameTest {
         auto* ft = popup->AddComponent<FloatingText>();
         ft->floatingText = popup->AddComponent<Text>();
         ft->defaultFontSize = defaultFontSize;
+        if (moving) {
+            ft->riseDistance = 0.9f;
+            ft->popScale = 1.4f;
+            ft->lifetime = 0.95f;
+            ft->sizeByValue = true;
+        }
         auto* pool = GameObject::Create("Pool")->AddComponent<SpawnSystemHelper>();
         pool->objectsToPreload = {popup};
-        pool->objectsToPreloadTimes = {2};
+        pool->objectsToPreloadTimes = {copies};
 
         auto* m = GameObject::Create("FloatingTextManager")->AddComponent<FloatingTextManager>();
         m->FloatingText = popup;
@@ -53,6 +61,12 @@ class FloatingTextTest : public test::GameTest {
         m->FloatTextParent = parent;
         Frames(1);  // the pool fills at scene start
         return m;
+    }
+    std::vector<FloatingText*> AllShown() const {
+        std::vector<FloatingText*> out;
+        for (const auto& child : parent->children())
+            if (child->activeSelf()) out.push_back(child->GetComponent<FloatingText>());
+        return out;
     }
     FloatingText* Shown() const {
         for (const auto& child : parent->children())
@@ -179,6 +193,119 @@ TEST_F(FloatingTextTest, PopupRectangleSitsOverItsPoint) {
         EXPECT_NEAR(rt->anchoredPosition.x, want.x, 1e-2);
         EXPECT_NEAR(rt->anchoredPosition.y, want.y, 1e-2);
     }
+}
+
+// The box a number draws in, centred on its pop-up, in battlefield units: DejaVu Sans Bold
+// digits at the battle's 36 canvas pixels, 108 of them to a unit, with the 3-pixel outline.
+struct Box {
+    Vec2 centre, half;
+};
+Box DrawnBox(const FloatingText& ft, Vec2 canvasShift) {
+    const float k = ft.transform().localScale().x;
+    const float width = static_cast<float>(ft.floatingText->text.size()) * 0.232f + 0.055f;
+    const Vec3 at = ft.transform().position();
+    return {{at.x - canvasShift.x, at.y - canvasShift.y}, {width * k / 2, 0.3f * k / 2}};
+}
+bool Overlap(const Box& a, const Box& b) {
+    return std::abs(a.centre.x - b.centre.x) < a.half.x + b.half.x &&
+           std::abs(a.centre.y - b.centre.y) < a.half.y + b.half.y;
+}
+
+// Numbers of hits that land together on one enemy (a volley, a double arrow) must each stay
+// readable: none drawn over another while they pop and rise, and all near the hit.
+TEST_F(FloatingTextTest, NumbersOfHitsLandingTogetherDoNotOverlap) {
+    const std::vector<std::vector<std::string>> volleys = {
+        {"98", "72"},
+        {"98", "62", "96", "72", "81"},
+        {"1000", "48", "250", "7"},
+        {"-12", "Poison", "30"},
+    };
+    for (const auto& volley : volleys) {
+        SCOPED_TRACE(testing::Message() << volley.size() << " hits from " << volley[0]);
+        TearDown();
+        SetUp();
+        FloatingTextManager* m = Battle(36, 8, true);
+        // The enemy walks a little between the hits of one volley.
+        float x = 3;
+        for (const std::string& number : volley) {
+            m->ShowText(number, {0, 1}, Color::white(), {x, 2}, -1);
+            x -= 0.02f;
+        }
+        const std::vector<FloatingText*> shown = AllShown();
+        ASSERT_EQ(shown.size(), volley.size());
+        // Until the older numbers start to fade.
+        for (int frame = 0; frame < 30; ++frame) {
+            Frames(1);
+            for (size_t i = 0; i < shown.size(); ++i)
+                for (size_t j = i + 1; j < shown.size(); ++j)
+                    ASSERT_FALSE(
+                        Overlap(DrawnBox(*shown[i], {100, 0}), DrawnBox(*shown[j], {100, 0})))
+                        << shown[i]->floatingText->text << " and " << shown[j]->floatingText->text
+                        << " at frame " << frame;
+        }
+        for (const FloatingText* ft : shown) {
+            EXPECT_LT(std::abs(ft->currentPos.x - 3), 2.0f) << ft->floatingText->text;
+            EXPECT_LT(std::abs(ft->currentPos.y - 3), 1.0f) << ft->floatingText->text;
+        }
+    }
+}
+
+// Under a steady hail (a hit every tenth of a second on a boss), no number is drawn over
+// another before it starts to fade.
+TEST_F(FloatingTextTest, NumbersOfASteadyHailStayApartUntilTheyFade) {
+    FloatingTextManager* m = Battle(36, 16, true);
+    struct Shown {
+        FloatingText* text;
+        int frame;
+    };
+    std::vector<Shown> shown;
+    const char* numbers[] = {"98", "112", "87", "350", "91", "7"};
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame % 6 == 0) {
+            const std::vector<FloatingText*> before = AllShown();
+            m->ShowText(numbers[frame / 6 % std::size(numbers)], {0, 1}, Color::white(),
+                        {3 - frame * 0.01f, 2}, -1);
+            for (FloatingText* ft : AllShown())
+                if (std::find(before.begin(), before.end(), ft) == before.end())
+                    shown.push_back({ft, frame});
+        }
+        Frames(1);
+        // Seen in full until 0.55 of its 0.95 s: 31 frames.
+        std::vector<const Shown*> opaque;
+        for (const Shown& s : shown)
+            if (frame - s.frame < 31 && s.text->gameObject()->activeSelf()) opaque.push_back(&s);
+        for (size_t i = 0; i < opaque.size(); ++i)
+            for (size_t j = i + 1; j < opaque.size(); ++j)
+                ASSERT_FALSE(Overlap(DrawnBox(*opaque[i]->text, {100, 0}),
+                                     DrawnBox(*opaque[j]->text, {100, 0})))
+                    << "numbers shown at frames " << opaque[i]->frame << " and " << opaque[j]->frame
+                    << ", at frame " << frame;
+    }
+    EXPECT_EQ(shown.size(), 15u);
+}
+
+// Spreading is for numbers that would meet: one hit alone, hits on enemies far apart, and a
+// hit after the last number has risen clear all show right over their points.
+TEST_F(FloatingTextTest, NumbersApartInPlaceOrTimeStayOverTheirHits) {
+    FloatingTextManager* m = Battle(36, 8, true);
+    m->ShowText("50", {0, 1}, Color::white(), {3, 2}, -1);
+    m->ShowText("60", {0, 1}, Color::white(), {6, 2}, -1);
+    m->ShowText("70", {0, 1}, Color::white(), {3, -2}, -1);
+    std::vector<FloatingText*> shown = AllShown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0]->currentPos, (Vec2{3, 3}));
+    EXPECT_EQ(shown[1]->currentPos, (Vec2{6, 3}));
+    EXPECT_EQ(shown[2]->currentPos, (Vec2{3, -1}));
+
+    m->ShowText("80", {0, 1}, Color::white(), {3, 2}, -1);
+    EXPECT_NE(AllShown().back()->currentPos, (Vec2{3, 3})) << "a second hit at once moves aside";
+    Frames(30);  // half a second: the numbers there have risen clear
+    m->ShowText("90", {0, 1}, Color::white(), {3, 2}, -1);
+    FloatingText* last = nullptr;
+    for (FloatingText* ft : AllShown())
+        if (ft->floatingText->text == "90") last = ft;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->currentPos, (Vec2{3, 3}));
 }
 
 TEST_F(FloatingTextTest, NothingShowsWithoutAPooledTemplate) {
