@@ -17,8 +17,7 @@
 namespace {
 
 const vd::fuzz::ScratchFolder& Scratch() {
-    static const vd::fuzz::ScratchFolder folder({"sprites", "audio"});
-    return folder;
+    return vd::fuzz::ScratchFolder::Shared({"sprites", "audio"});
 }
 
 const std::string& Folder() {

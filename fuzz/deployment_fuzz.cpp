@@ -9,19 +9,11 @@
 #include "platform/deployment.h"
 #include "runtime/deployment_settings.h"
 
-namespace {
-
-const vd::fuzz::ScratchFolder& Scratch() {
-    static const vd::fuzz::ScratchFolder folder({});
-    return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Scratch().Write(vd::runtime::kDeploymentFile, data, size);
+    const vd::fuzz::ScratchFolder& scratch = vd::fuzz::ScratchFolder::Shared();
+    scratch.Write(vd::runtime::kDeploymentFile, data, size);
     std::string error;
-    const bool ok = vd::runtime::LoadDeploymentSettings(Scratch().path(), error);
+    const bool ok = vd::runtime::LoadDeploymentSettings(scratch.path(), error);
     if (!ok && error.find(vd::runtime::kDeploymentFile) == std::string::npos) std::abort();
     if (!ok) {
         for (const std::string& key : vd::Deployment::Keys())

@@ -8,19 +8,9 @@
 #include "fuzz/scratch_folder.h"
 #include "runtime/replay.h"
 
-namespace {
-
-const vd::fuzz::ScratchFolder& Scratch() {
-    static const vd::fuzz::ScratchFolder folder({});
-    return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vd::runtime;
-    Scratch().Write("b.replay", data, size);
-    const std::string path = Scratch().path() + "/b.replay";
+    const std::string path = vd::fuzz::ScratchFolder::Shared().Write("b.replay", data, size);
     std::string error;
     auto replay = ReplayPlayer::Open(path, "valdrenne fuzz, data 0", error);
     if (!replay) {

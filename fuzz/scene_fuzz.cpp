@@ -15,8 +15,7 @@
 namespace {
 
 const vd::fuzz::ScratchFolder& Scratch() {
-    static const vd::fuzz::ScratchFolder folder({"scenes", "templates"});
-    return folder;
+    return vd::fuzz::ScratchFolder::Shared({"scenes", "templates"});
 }
 
 const std::string& DataDir() {

@@ -29,12 +29,20 @@ class ScratchFolder {
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
+    // The process's one folder, made with `subfolders` on the first call.
+    static const ScratchFolder& Shared(std::initializer_list<const char*> subfolders = {}) {
+        static const ScratchFolder folder(subfolders);
+        return folder;
+    }
+
     const std::string& path() const { return path_; }
 
-    // Replaces `file` (relative to the folder) with the fuzzer's bytes.
-    void Write(const std::string& file, const uint8_t* data, size_t size) const {
-        std::ofstream out(std::filesystem::path(path_) / file, std::ios::binary | std::ios::trunc);
+    // Replaces `file` (relative to the folder) with the fuzzer's bytes; returns its path.
+    std::string Write(const std::string& file, const uint8_t* data, size_t size) const {
+        const std::filesystem::path at = std::filesystem::path(path_) / file;
+        std::ofstream out(at, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        return at.string();
     }
 
   private:

@@ -8,19 +8,9 @@
 #include "fuzz/scratch_folder.h"
 #include "runtime/settings_file.h"
 
-namespace {
-
-const vd::fuzz::ScratchFolder& Scratch() {
-    static const vd::fuzz::ScratchFolder folder({});
-    return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vd::runtime;
-    Scratch().Write("settings.json", data, size);
-    const std::string path = Scratch().path() + "/settings.json";
+    const std::string path = vd::fuzz::ScratchFolder::Shared().Write("settings.json", data, size);
     std::string warning;
     const PlayerSettings s = LoadSettings(path, warning);
     if (!warning.empty()) {
