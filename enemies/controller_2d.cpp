@@ -11,6 +11,10 @@ constexpr float kWallMaxAngle = 95;
 // How far a sideways probe reaches when the move itself is shorter than the skin.
 constexpr float kMinSideProbe = 0.075f;
 constexpr float kFallThroughSeconds = 0.2f;
+// Beyond this the slope probe is no cheaper than the full cast.
+constexpr float kDescendProbeMax = 1.0f;
+// Keeps the probe's end clear of rounding in the reach test.
+constexpr float kDescendProbeMargin = 0.01f;
 const std::string kOneWayTag = "Through";
 
 float Rad(float deg) {
@@ -180,12 +184,26 @@ void Controller2D::DescendSlope(Vec3& v) {
     const float dirX = Mathf::Sign(v.x);
     // The trailing corner stays on the slope longest.
     const Vec2 origin = dirX == -1 ? raycastOrigins.bottomRight : raycastOrigins.bottomLeft;
-    RaycastHit2D hit =
-        Physics2D::Raycast(origin, Vec2::down(), Physics2D::kInfinity, collisionMask.value);
+    // A slope counts only within tan(angle) x |v.x| below the corner, so a probe twice the
+    // steepest such reach decides flat ground and open air cheaply; a slope is cast again at
+    // full length, for the distance that cast measures.
+    const float reach = std::tan(Rad(maxDescendAngle)) * std::fabs(v.x);
+    const bool probe = maxDescendAngle < 90 && reach >= 0 && reach < kDescendProbeMax;
+    RaycastHit2D hit = Physics2D::Raycast(
+        origin, Vec2::down(),
+        probe ? skinWidth + 2 * reach + kDescendProbeMargin : Physics2D::kInfinity,
+        collisionMask.value);
     if (!hit) return;
 
-    const float angle = Vec2::Angle(hit.normal, Vec2::up());
-    if (angle == 0 || angle > maxDescendAngle) return;
+    float angle = Vec2::Angle(hit.normal, Vec2::up());
+    if (angle == 0) return;
+    if (probe) {
+        hit = Physics2D::Raycast(origin, Vec2::down(), Physics2D::kInfinity, collisionMask.value);
+        if (!hit) return;
+        angle = Vec2::Angle(hit.normal, Vec2::up());
+        if (angle == 0) return;
+    }
+    if (angle > maxDescendAngle) return;
     // Only a slope that falls away in the walking direction, and only when close to it.
     if (Mathf::Sign(hit.normal.x) != dirX) return;
     if (hit.distance - skinWidth > std::tan(Rad(angle)) * std::fabs(v.x)) return;

@@ -157,6 +157,49 @@ TEST_F(Controller2DTest, SteeperSlopeAheadIsFoundWhicheverWayTheEnemyIsTurned) {
     EXPECT_NEAR(ends[0].y, ends[1].y, kTol);
 }
 
+// The trailing corner follows a slope falling away ahead only while it is within
+// tan(angle) x the step above it; short steps and steep slopes sit at both ends of that reach.
+TEST_F(Controller2DTest, DescendsASlopeOnlyWhenCloseEnoughToIt) {
+    struct Case {
+        float deg, maxDescend, step, gapOfReach;
+        bool follows;
+    };
+    const std::vector<Case> cases = {
+        {30, 80, 0.05f, 0.9f, true},   {30, 80, 0.05f, 1.1f, false}, {75, 80, 0.05f, 0.95f, true},
+        {75, 80, 0.05f, 1.05f, false}, {79, 80, 0.05f, 0.95f, true}, {75, 80, 0.5f, 0.95f, true},
+        {75, 80, 0.5f, 1.05f, false},  {85, 89, 0.05f, 0.95f, true}, {85, 80, 0.05f, 0.5f, false},
+        {30, 80, 0.0f, 0.0f, false},
+    };
+    for (float dir : {1.0f, -1.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.deg << " deg, step " << c.step << ", gap "
+                                            << c.gapOfReach << ", dir " << dir);
+            runtime::Engine::Get().Reset();
+            // The ramp falls from x = 0 towards `dir` over 10 units.
+            const float drop = 10 * std::tan(c.deg * kDeg2Rad);
+            GameObject* ramp = GameObject::Create("Ramp");
+            ramp->setLayer(kGround);
+            ramp->AddComponent<PolygonCollider2D>()->points = {
+                {0, 0}, {10 * dir, -drop}, {10 * dir, -drop - 1}, {0, -drop - 1}};
+            // Trailing corner (inset by the skin) 1 unit down the ramp, `gap` above it.
+            const float cornerX = dir;
+            const float surface = -drop / 10;
+            const float reach = std::tan(c.deg * kDeg2Rad) * c.step;
+            const float gap = c.gapOfReach * reach + kSkin;
+            Controller2D* m = Mover({cornerX + dir * (0.5f - kSkin), surface + gap + 0.5f - kSkin});
+            m->maxDescendAngle = c.maxDescend;
+            Settle();
+            const float x0 = Pos(m).x;
+            m->Move({c.step * dir, -0.01f, 0}, {0, 0});
+            EXPECT_EQ(m->collisions.descendingSlope, c.follows);
+            if (!c.follows) continue;
+            EXPECT_TRUE(m->collisions.below);
+            EXPECT_NEAR(m->collisions.slopeAngle, c.deg, 1e-3f);
+            EXPECT_NEAR(Pos(m).x - x0, std::cos(c.deg * kDeg2Rad) * c.step * dir, kTol);
+        }
+    }
+}
+
 TEST_F(Controller2DTest, FacesSteeperThanTheClimbLimitStopTheMove) {
     const Vec2 foot{0.8f, -1.0f};
     auto topAt = [&](float deg) {
