@@ -400,16 +400,53 @@ def booster_canvas():
             item_panel(), booster_tutorial()]}
 
 
-def effect(name, position, seconds, looks):
+def effect(name, position, seconds, looks, animation=None):
+    fields = {"disableTime": seconds}
+    components = []
+    if animation:
+        # The effect plays its skeleton clip from the start each time it is shown.
+        fields["animationName"] = animation
+        components.append({"type": "SkeletonAnimation",
+                           "fields": {"skeletonDataAsset": "booster_effects"}})
+    components.append({"type": "SkeletonEffect", "fields": fields})
     return {"name": name, "active": False, "transform": {"position": list(position)},
-            "components": [{"type": "SkeletonEffect", "fields": {"disableTime": seconds}}],
-            "children": looks}
+            "components": components, "children": looks}
 
 
 # The slow and damage boosters' pictures cover the field right of the wall (x -5.6 .. 9): a
 # back half behind the enemies, a front half over them (tools/draw_fortress.py).
 FIELD_SHIFT = (0.7, 0)
 BEHIND_ENEMIES, OVER_ENEMIES = 8, 20
+
+
+def moving_art(name, picture, order, bone, effect_path):
+    """A drawn sprite that rides a bone of the booster effects' skeleton."""
+    o = art(name, picture, order, FIELD_SHIFT)
+    o["components"].append({"type": "BoneFollower", "fields": {
+        "skeletonAnimation": effect_path, "boneName": bone, "followRotation": False}})
+    return o
+
+
+def keys(*points):
+    return [{"time": t, "x": x, "y": y} for t, x, y in points]
+
+
+# The slow booster's crystals sink and sway through its 3.5 s; the damage booster's shafts come
+# down on the field in a tenth of a second, with a small jolt as they land.
+BOOSTER_EFFECTS_SKELETON = {
+    "bones": [
+        {"name": "root"},
+        {"name": "crystals", "parent": "root", "x": FIELD_SHIFT[0], "y": FIELD_SHIFT[1]},
+        {"name": "strikes", "parent": "root", "x": FIELD_SHIFT[0], "y": FIELD_SHIFT[1]},
+    ],
+    "animations": {
+        "Slow": {"duration": 3.5, "bones": {"crystals": {"translate": keys(
+            (0, 0, 0.35), (0.9, 0.12, 0.15), (1.8, -0.05, -0.05), (2.7, 0.1, -0.25),
+            (3.5, 0, -0.4))}}},
+        "Damage": {"duration": 1.0, "bones": {"strikes": {"translate": keys(
+            (0, -1.6, 1.2), (0.1, 0, 0), (0.16, 0.04, -0.06), (0.24, 0, 0), (1.0, 0, 0))}}},
+    },
+}
 
 
 def manager():
@@ -526,12 +563,14 @@ def objects():
             effect("ShieldEffect", (-7, -0.8), 2.22, [art("Sprite", "shield_dome", SHOT_ORDER)]),
             effect("SlowEffect", (1, -1), 3.5, [
                 art("Haze", "slow_haze", BEHIND_ENEMIES, FIELD_SHIFT),
-                art("Crystals", "slow_crystals", OVER_ENEMIES, FIELD_SHIFT)]),
+                moving_art("Crystals", "slow_crystals", OVER_ENEMIES, "crystals",
+                           "BoosterEffects/SlowEffect")], "Slow"),
             # The blow lands on every enemy at once; the archers glow behind the merlons.
             effect("DamageEffect", (1, -1), 1.0, [
                 art("Glow", "damage_glow", BEHIND_ENEMIES, FIELD_SHIFT),
-                art("Strikes", "damage_strikes", OVER_ENEMIES, FIELD_SHIFT),
-                art("ArcherGlow", "damage_aura", 0, (-8, 1.9))])]},
+                moving_art("Strikes", "damage_strikes", OVER_ENEMIES, "strikes",
+                           "BoosterEffects/DamageEffect"),
+                art("ArcherGlow", "damage_aura", 0, (-8, 1.9))], "Damage")]},
         booster_canvas(),
     ]
 
@@ -580,6 +619,8 @@ def write_battle():
 
 def main():
     (DATA / "skeletons" / "archer.json").write_text(dump(ARCHER_SKELETON) + "\n", encoding="utf-8")
+    (DATA / "skeletons" / "booster_effects.json").write_text(
+        dump(BOOSTER_EFFECTS_SKELETON) + "\n", encoding="utf-8")
     (DATA / "animators" / "archer.json").write_text(dump(ARCHER_ANIMATOR) + "\n",
                                                     encoding="utf-8")
     (DATA / "animators" / "cannon.json").write_text(dump(CANNON_ANIMATOR) + "\n",
