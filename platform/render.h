@@ -3,6 +3,7 @@
 // Headless, all of this is data: the window backend reads it to draw a frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,28 @@ class ParticleSystem : public Behaviour {
     // Look of a particle, for the backend.
     Color startColor;
     float startSize = 1;
+    // Picture of a particle, drawn as a square of its size; empty draws a white dot.
+    SpriteRef sprite;
+    // Share by which a particle may be born smaller than startSize (0: all alike).
+    float startSizeRandom = 0;
+    // Size at the end of a particle's life, as a share of its start.
+    float endSize = 0.5f;
+    // Sides of the box particles are born in, centred on the object; zero is its very point.
+    Vec2 shapeSize;
+    // Speed of the built-in outward burst as a share of its usual (0: no burst).
+    float burstSpeed = 1;
+    // Steady drift in units per second; smaller particles, seen as farther off, drift slower.
+    Vec2 velocity;
+    // Side-to-side sway: the widest swing in units, and the seconds of one swing.
+    float swayAmplitude = 0;
+    float swayPeriod = 3;
+    // Fastest turn in degrees per second, either way; each particle turns at its own rate.
+    float rotationSpeed = 0;
+    // Shares of a particle's life over which it fades in and out.
+    float fadeIn = 0;
+    float fadeOut = 1;
+    // A looping system starts full, as if it had already played one lifetime.
+    bool prewarm = false;
 
     // Starts emitting (this system and the ones below it); nothing if already playing.
     void Play();
@@ -167,6 +190,9 @@ class ParticleSystem : public Behaviour {
     bool IsAlive(bool withChildren) const;
     // Ages of the live particles in seconds, oldest first (for the backend).
     const std::vector<float>& particleAges() const { return ages_; }
+    // A number per live particle, in the order of the ages, counted up from each birth: what
+    // tells one particle's path from another's.
+    const std::vector<uint32_t>& particleSeeds() const { return seeds_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -183,6 +209,8 @@ class ParticleSystem : public Behaviour {
     float cycleTime_ = 0;
     float emitDebt_ = 0;  // fraction of a particle carried to the next frame
     std::vector<float> ages_;
+    std::vector<uint32_t> seeds_;
+    uint32_t nextSeed_ = 0;
 };
 
 }  // namespace vd

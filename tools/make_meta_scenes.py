@@ -259,6 +259,37 @@ def coming_soon_page():
         label("Title", (0, 0), (1400, 200), "More worlds coming soon", 80, GOLD)])
 
 
+# MapControllerUI places its effects 1400 units apart, one page each; their holder in the
+# page strip scales that to the page step, so they stand on the page shown and move with it.
+EFFECT_STEP = 1400
+
+
+def map_particles():
+    """Snow falling from the top edge of the snowy pages, spirits rising over the others. Sizes
+    and speeds are in the holder's units (a little smaller than the canvas's). Both wait for
+    the map to start the one its page shows, and start full, so a page never opens bare."""
+    common = {"playOnAwake": False, "prewarm": True, "loop": True, "burstSpeed": 0,
+              "maxParticles": 200}
+    snow = dict(common, **{
+        "sprite": "map_snowflake", "startColor": [1, 1, 1, 0.9],
+        "startSize": 32, "startSizeRandom": 0.55, "endSize": 1,
+        "emissionRate": 6, "startLifetime": 14, "shapeSize": [1300, 60],
+        "velocity": [-8, -78], "swayAmplitude": 26, "swayPeriod": 5, "rotationSpeed": 45,
+        "fadeIn": 0.05, "fadeOut": 0.2})
+    spirits = dict(common, **{
+        "sprite": "map_spirit", "startColor": [1, 1, 1, 0.85],
+        "startSize": 46, "startSizeRandom": 0.5, "endSize": 0.55,
+        "emissionRate": 4, "startLifetime": 7, "shapeSize": [1250, 620],
+        "velocity": [0, 22], "swayAmplitude": 22, "swayPeriod": 4.5,
+        "fadeIn": 0.25, "fadeOut": 0.35})
+    system = lambda n, f: {"name": n, "layer": UI,
+                           "components": [{"type": "ParticleSystem", "fields": f}]}
+    k = PAGE_STEP / EFFECT_STEP
+    return {"name": "Particles", "layer": UI, "transform": {"scale": [k, k, 1]},
+            "components": [rect((0, 0), (1920, 1080))],
+            "children": [system("ParticleSpirits", spirits), system("ParticleSnow", snow)]}
+
+
 def map_panel():
     m = "Canvas/MapUI"
     unlock = []
@@ -271,8 +302,6 @@ def map_panel():
                              "stone", label_size=28))
     dots = [ui("Dot%d" % (i + 1), rect((-35 * (PAGES - 1) / 2 * 2 + 70 * i, -390), (30, 30)),
                image([1, 1, 1, 0.5], "ui_dot", False)) for i in range(PAGES)]
-    particles = lambda n, c: {"name": n, "layer": UI, "components": [
-        {"type": "ParticleSystem", "fields": {"startColor": c, "startSize": 0.2}}]}
     dialog = ui("MapDialog", rect((0, 0), (900, 500)), panel_image(),
                 active=False, children=[
                     label("Message", (0, 100), (760, 200),
@@ -287,7 +316,8 @@ def map_panel():
               {"type": "MapControllerUI", "fields": {
                   "BlockLevel": m + "/BlockLevel", "howManyBlocks": PAGES, "step": PAGE_STEP,
                   "Dots": [m + "/Dots/Dot%d" % (i + 1) for i in range(PAGES)],
-                  "particleSpirits": m + "/ParticleSpirits", "particleSnow": m + "/ParticleSnow",
+                  "particleSpirits": m + "/BlockLevel/Particles/ParticleSpirits",
+                  "particleSnow": m + "/BlockLevel/Particles/ParticleSnow",
                   "objButtonsLevelPass": [m + "/Unlock/ButtonUnlock%d" % (10 * (i + 1))
                                           for i in range(UNLOCK_BLOCKS)],
                   "objMapDialog": m + "/MapDialog"}},
@@ -296,10 +326,9 @@ def map_panel():
                   ui("Highlight", rect(anchor=(0, 0)), image([0.949, 0.757, 0.306, 1], raycast=False),
                      active=False),
                   ui("BlockLevel", rect((0, 0), (1920, 1080)),
-                     children=[world_page(w) for w in range(1, WORLDS + 1)] + [coming_soon_page()]),
+                     children=[world_page(w) for w in range(1, WORLDS + 1)] +
+                     [coming_soon_page(), map_particles()]),
                   ui("Dots", rect((0, 0), (1920, 1080)), children=dots),
-                  particles("ParticleSpirits", [0.6, 0.9, 1, 0.8]),
-                  particles("ParticleSnow", [1, 1, 1, 0.9]),
                   button("ButtonPre", (-860, 0), (120, 160), "", [bind(m, "MapControllerUI", "Pre")],
                          glyph="ui_prev"),
                   button("ButtonNext", (860, 0), (120, 160), "", [bind(m, "MapControllerUI", "Next")],

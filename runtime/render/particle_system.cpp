@@ -9,6 +9,10 @@ namespace vd {
 namespace {
 // A zero-length looping cycle would never let a frame's time run out.
 constexpr float kShortestCycle = 0.01f;
+// Steps of a prewarm: fine enough that its particles are born apart, as in play.
+constexpr float kPrewarmStep = 1.0f / 30;
+// A prewarm plays at most this long, whatever lifetime the data asks for.
+constexpr float kLongestPrewarm = 30;
 }  // namespace
 
 void ParticleSystem::OnEnable() {
@@ -19,6 +23,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
     StopSelf();
     ages_.clear();
+    seeds_.clear();
 }
 
 void ParticleSystem::Update() {
@@ -31,6 +36,10 @@ void ParticleSystem::PlaySelf() {
     cycleTime_ = 0;
     emitDebt_ = 0;
     Emit(burstCount);
+    if (!prewarm || !loop) return;
+    const float span = startLifetime > 0 ? std::min(startLifetime, kLongestPrewarm) : 0.0f;
+    const int steps = static_cast<int>(span / kPrewarmStep);
+    for (int i = 0; i < steps; ++i) Simulate(kPrewarmStep);
 }
 
 void ParticleSystem::StopSelf() {
@@ -39,7 +48,10 @@ void ParticleSystem::StopSelf() {
 
 void ParticleSystem::Emit(int n) {
     n = std::min(n, maxParticles - particleCount());
-    if (n > 0) ages_.insert(ages_.end(), static_cast<size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        ages_.push_back(0);
+        seeds_.push_back(nextSeed_++);
+    }
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -48,6 +60,7 @@ void ParticleSystem::Simulate(float dt) {
     // Oldest first and one lifetime for all: the dead ones are a prefix.
     auto firstAlive =
         std::find_if(ages_.begin(), ages_.end(), [this](float a) { return a < startLifetime; });
+    seeds_.erase(seeds_.begin(), seeds_.begin() + (firstAlive - ages_.begin()));
     ages_.erase(ages_.begin(), firstAlive);
 
     const float cycle = std::max(duration, kShortestCycle);
@@ -91,8 +104,12 @@ void ParticleSystem::Clear() {
     Clear(true);
 }
 void ParticleSystem::Clear(bool withChildren) {
-    if (!withChildren) return ages_.clear();
-    for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>(true)) p->ages_.clear();
+    if (!withChildren) {
+        ages_.clear();
+        seeds_.clear();
+        return;
+    }
+    for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>(true)) p->Clear(false);
 }
 
 bool ParticleSystem::IsAlive() const {
@@ -115,6 +132,18 @@ VD_REGISTER_COMPONENT(ParticleSystem, Behaviour) {
     b.field("maxParticles", &ParticleSystem::maxParticles);
     b.field("startColor", &ParticleSystem::startColor);
     b.field("startSize", &ParticleSystem::startSize);
+    b.field("sprite", &ParticleSystem::sprite);
+    b.field("startSizeRandom", &ParticleSystem::startSizeRandom);
+    b.field("endSize", &ParticleSystem::endSize);
+    b.field("shapeSize", &ParticleSystem::shapeSize);
+    b.field("burstSpeed", &ParticleSystem::burstSpeed);
+    b.field("velocity", &ParticleSystem::velocity);
+    b.field("swayAmplitude", &ParticleSystem::swayAmplitude);
+    b.field("swayPeriod", &ParticleSystem::swayPeriod);
+    b.field("rotationSpeed", &ParticleSystem::rotationSpeed);
+    b.field("fadeIn", &ParticleSystem::fadeIn);
+    b.field("fadeOut", &ParticleSystem::fadeOut);
+    b.field("prewarm", &ParticleSystem::prewarm);
     using PS = ParticleSystem;
     b.op("Play", static_cast<void (PS::*)()>(&PS::Play));
     b.op("Play", static_cast<void (PS::*)(bool)>(&PS::Play));

@@ -5,6 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/ui.h"
+#include "runtime/backends/sdl/particle_look.h"
 
 namespace vd::runtime::sdl {
 
@@ -192,6 +193,84 @@ void DrawText(Walk& w, const Text& t, Vec2 mn, Vec2 mx, float alpha, float shade
                edge.width > 0 ? &edge : nullptr);
 }
 
+Vec2 Times(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+Vec2 Flat(Vec3 v) {
+    return {v.x, v.y};
+}
+
+// Where a particle system under a canvas stands, in canvas units, and how long one unit of
+// its own is along each axis there.
+struct CanvasPlace {
+    Vec2 origin;
+    Vec2 unit{1, 1};
+};
+
+// A particle system is a plain transform: it stands at its local position from the pivot of
+// the nearest rectangle above it, carried by the objects in between, and every scale from it
+// up to the canvas scales it, as the rectangles' scales do in ScreenRect.
+CanvasPlace PlaceOnCanvas(const Canvas& canvas, const GameObject* go) {
+    const GameObject* top = canvas.gameObject();
+    CanvasPlace p{Flat(go->transform().localPosition()), Flat(go->transform().localScale())};
+    const GameObject* g = go->parentObject();
+    for (; g && g != top && !g->GetComponent<RectTransform>(); g = g->parentObject()) {
+        const Vec2 s = Flat(g->transform().localScale());
+        p.origin = Flat(g->transform().localPosition()) + Times(s, p.origin);
+        p.unit = Times(s, p.unit);
+    }
+    Vec2 pivot = canvas.rect().center();
+    if (g && g != top) {
+        const RectTransform& rt = *g->GetComponent<RectTransform>();
+        const Rect r = rt.rect();
+        pivot = {r.x + r.width * rt.pivot.x, r.y + r.height * rt.pivot.y};
+        for (; g && g != top; g = g->parentObject()) {
+            const Vec2 s = Flat(g->transform().localScale());
+            p.origin = Times(s, p.origin);
+            p.unit = Times(s, p.unit);
+        }
+    }
+    p.origin = pivot + p.origin;
+    return p;
+}
+
+// In the canvas's draw order, where its object stands in the hierarchy. Particles are told
+// apart by their seeds: a birth time worked back from the clock wobbles after a long stay on
+// one screen, and the particle would jump to another path.
+void DrawParticles(Walk& w, const ParticleSystem& ps, float alpha, float shade) {
+    const std::vector<float>& ages = ps.particleAges();
+    if (ages.empty()) return;
+    const CanvasPlace place = PlaceOnCanvas(w.canvas, ps.gameObject());
+    const float size = std::max(ps.startSize, 0.01f);
+    const Sprite& sprite = ParticleSpriteOf(ps);
+    const float windowPerUnit =
+        w.canvas.scaleFactor() * std::abs(place.unit.x) * w.ctx.letterbox.scale;
+    const AtlasSprite* a =
+        w.ctx.atlas.Get(sprite, windowPerUnit * size / ParticleSpriteWidth(sprite));
+    if (!a) {
+        w.ctx.missingArt.insert(sprite.name);
+        return;
+    }
+    Color tint = Scaled(ps.startColor, shade);
+    tint.a *= alpha;
+    const uint32_t salt = ParticleSalt(ps.gameObject()->name());
+    const std::vector<uint32_t>& seeds = ps.particleSeeds();
+    for (size_t i = 0; i < ages.size() && i < seeds.size(); ++i) {
+        const ParticleLook look = LookOf(ps, ParticleHash(seeds[i] ^ salt), ages[i], {0, 0});
+        Vec2 q[4];
+        CornersOf(look, q);
+        SDL_FPoint corners[4];
+        for (int j = 0; j < 4; ++j) {
+            const Vec2 logical = w.canvas.CanvasToScreen(place.origin + Times(place.unit, q[j]));
+            const Vec2 win = w.ctx.letterbox.LogicalToWindow(logical);
+            corners[j] = {win.x, win.y};
+        }
+        Color c = tint;
+        c.a *= look.alpha;
+        if (c.a > 0) w.ctx.Quad(a->texture, corners, a->uv, c);
+    }
+}
+
 // `shade` darkens what lies on a button that cannot be pressed: its icon and caption too.
 void Visit(Walk& w, const GameObject* go, float alpha, float shade) {
     if (!go->activeInHierarchy()) return;
@@ -211,6 +290,8 @@ void Visit(Walk& w, const GameObject* go, float alpha, float shade) {
         if (auto* s = go->GetComponent<Slider>(); s && s->enabled() && !s->fillRect)
             DrawSliderFill(w, *s, mn, mx, alpha);
     }
+    if (auto* ps = go->GetComponent<ParticleSystem>(); ps && ps->enabled())
+        DrawParticles(w, *ps, alpha, shade);
     if (const Button* b = go->GetComponent<Button>(); b && !b->IsInteractable()) shade *= kDimmed;
     for (const auto& child : go->children()) {
         if (child->GetComponent<Canvas>()) continue;  // drawn on its own

@@ -7,6 +7,8 @@
 
 #include "platform/physics.h"
 #include "platform/time.h"
+#include "platform/ui.h"
+#include "runtime/backends/sdl/particle_look.h"
 
 namespace vd::runtime::sdl {
 
@@ -177,61 +179,37 @@ void DrawBackground(DrawContext& ctx, const View& view, const BackgroundRenderer
     }
 }
 
-uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
-
-const Sprite& ParticleSprite() {
-    static const Sprite s = [] {
-        Sprite p;
-        p.name = "particle";
-        SpriteShape c;
-        c.type = SpriteShapeType::Circle;
-        c.radius = 0.5f;
-        c.color = Color::white();
-        p.shapes.push_back(c);
-        p.size = {1, 1};
-        return p;
-    }();
-    return s;
-}
-
 // Only ages are simulated, so each particle's path comes from its birth time: it stays put
 // from frame to frame and differs from its neighbours.
 void DrawParticles(DrawContext& ctx, const View& view, const ParticleSystem& ps) {
     if (ps.particleAges().empty()) return;
     const Vec3 origin = ps.transform().position();
     const float now = Time::time();
-    const float life = std::max(ps.startLifetime, 1e-3f);
     const float size = std::max(ps.startSize, 0.01f);
-    const AtlasSprite* a = ctx.atlas.Get(ParticleSprite(), view.windowPixelsPerUnit() * size);
-    if (!a) return;
+    const Sprite& sprite = ParticleSpriteOf(ps);
+    const AtlasSprite* a =
+        ctx.atlas.Get(sprite, view.windowPixelsPerUnit() * size / ParticleSpriteWidth(sprite));
+    if (!a) {
+        ctx.missingArt.insert(sprite.name);
+        return;
+    }
     // Steady from run to run (no addresses), so that a drawn frame can be compared.
-    uint32_t salt = 2166136261u;
-    for (char ch : ps.gameObject()->name()) salt = (salt ^ static_cast<uint8_t>(ch)) * 16777619u;
+    const uint32_t salt = ParticleSalt(ps.gameObject()->name());
     const std::vector<float>& ages = ps.particleAges();
     int sameBirth = 0;  // a burst's particles share a birth time: their rank tells them apart
     for (size_t i = 0; i < ages.size(); ++i) {
         const float age = ages[i];
         sameBirth = i > 0 && ages[i - 1] == age ? sameBirth + 1 : 0;
         const uint32_t birth = static_cast<uint32_t>(std::lround((now - age) * 1000));
-        const uint32_t id = Hash(birth ^ salt ^ Hash(static_cast<uint32_t>(sameBirth) + 1));
-        const float angle = static_cast<float>(id & 0xffff) / 65535.0f * 6.2831853f;
-        const float speed = size * (0.8f + static_cast<float>((id >> 16) & 0xff) / 255.0f * 1.6f);
-        const float k = std::clamp(age / life, 0.0f, 1.0f);
-        const Vec2 c{origin.x + std::cos(angle) * speed * age,
-                     origin.y + std::sin(angle) * speed * age + 0.3f * size * age};
-        const float half = size * (1 - 0.5f * k) * 0.5f;
-        const SDL_FPoint corners[4] = {
-            view.ToWindow({c.x - half, c.y + half}), view.ToWindow({c.x + half, c.y + half}),
-            view.ToWindow({c.x + half, c.y - half}), view.ToWindow({c.x - half, c.y - half})};
+        const uint32_t id =
+            ParticleHash(birth ^ salt ^ ParticleHash(static_cast<uint32_t>(sameBirth) + 1));
+        const ParticleLook look = LookOf(ps, id, age, {origin.x, origin.y});
+        Vec2 q[4];
+        CornersOf(look, q);
+        const SDL_FPoint corners[4] = {view.ToWindow(q[0]), view.ToWindow(q[1]),
+                                       view.ToWindow(q[2]), view.ToWindow(q[3])};
         Color col = ps.startColor;
-        col.a *= 1 - k;
+        col.a *= look.alpha;
         ctx.Quad(a->texture, corners, a->uv, col);
     }
 }
@@ -311,7 +289,9 @@ void DrawWorld(DrawContext& ctx, const Camera& camera) {
             items.push_back({kind == sprite ? Item::Kind::Sprite : Item::Kind::Background,
                              SortingLayerRank(r->sortingLayerName), r->sortingOrder, seq, c});
         } else if (kind == particles) {
-            if (static_cast<ParticleSystem*>(c)->particleCount() > 0)
+            // One under a canvas is drawn with the UI, in the canvas's units.
+            if (static_cast<ParticleSystem*>(c)->particleCount() > 0 &&
+                !c->gameObject()->GetComponentInParent<Canvas>())
                 items.push_back({Item::Kind::Particles, 0, 0, seq, c});
         } else if (!static_cast<Collider2D*>(c)->isTrigger && !HasRendererNearby(c->gameObject())) {
             // A trigger is a zone (a fall-out line, a detector), not a thing to see.

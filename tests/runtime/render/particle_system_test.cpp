@@ -1,3 +1,6 @@
+#include <cmath>
+#include <set>
+
 #include "platform/render.h"
 #include "platform/time.h"
 #include "tests/support/runtime_fixture.h"
@@ -148,6 +151,40 @@ TEST_F(ParticleSystemTest, ReactivationStartsAfresh) {
     EXPECT_FALSE(ps->IsAlive());
     ps->Play();
     EXPECT_EQ(ps->particleCount(), 3);
+}
+
+// A prewarmed loop starts as if it had played a lifetime: as many particles as it keeps in
+// play, of every age, each with its own seed, the seeds going on after a Clear. Lifetimes the
+// data gets wrong neither hang it nor fill it.
+TEST_F(ParticleSystemTest, PrewarmStartsFullWithEveryAge) {
+    struct Case {
+        float lifetime;
+        int expected;
+    } cases[] = {{4, 40}, {1e9f, 300}, {std::nanf(""), 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lifetime " << c.lifetime);
+        runtime::Engine::Get().Reset();
+        ParticleSystem* ps = Make({.duration = 5,
+                                   .loop = true,
+                                   .playOnAwake = false,
+                                   .rate = 10,
+                                   .lifetime = c.lifetime});
+        ps->prewarm = true;
+        ps->Play();
+        EXPECT_NEAR(ps->particleCount(), c.expected, 1);
+        const std::vector<float>& ages = ps->particleAges();
+        ASSERT_EQ(ps->particleSeeds().size(), ages.size());
+        if (ages.empty()) continue;
+        EXPECT_GT(ages.front(), 0.9f * std::min(c.lifetime, 30.0f)) << "the oldest is nearly due";
+        EXPECT_LT(ages.back(), 0.2f) << "the youngest is newly born";
+        const std::set<uint32_t> seeds(ps->particleSeeds().begin(), ps->particleSeeds().end());
+        EXPECT_EQ(seeds.size(), ages.size()) << "two particles share a seed";
+        const uint32_t newest = ps->particleSeeds().back();
+        ps->Clear();
+        Seconds(0.5);
+        ASSERT_GT(ps->particleCount(), 0);
+        EXPECT_GT(ps->particleSeeds().front(), newest) << "a seed came round again";
+    }
 }
 
 }  // namespace
