@@ -273,14 +273,14 @@ def map_particles():
     snow = dict(common, **{
         "sprite": "map_snowflake", "startColor": [1, 1, 1, 0.9],
         "startSize": 32, "startSizeRandom": 0.55, "endSize": 1,
-        "emissionRate": 6, "startLifetime": 14, "shapeSize": [1300, 60],
-        "velocity": [-8, -78], "swayAmplitude": 26, "swayPeriod": 5, "rotationSpeed": 45,
+        "emissionRate": 6, "startLifetime": 14, "shapeSize": [1150, 60],
+        "velocity": [-5, -78], "swayAmplitude": 24, "swayPeriod": 5, "rotationSpeed": 45,
         "fadeIn": 0.05, "fadeOut": 0.2})
     spirits = dict(common, **{
         "sprite": "map_spirit", "startColor": [1, 1, 1, 0.85],
-        "startSize": 46, "startSizeRandom": 0.5, "endSize": 0.55,
-        "emissionRate": 4, "startLifetime": 7, "shapeSize": [1250, 620],
-        "velocity": [0, 22], "swayAmplitude": 22, "swayPeriod": 4.5,
+        "startSize": 52, "startSizeRandom": 0.5, "endSize": 0.55,
+        "emissionRate": 5, "startLifetime": 7, "shapeSize": [1120, 480],
+        "velocity": [0, 18], "swayAmplitude": 22, "swayPeriod": 4.5,
         "fadeIn": 0.25, "fadeOut": 0.35})
     system = lambda n, f: {"name": n, "layer": UI,
                            "components": [{"type": "ParticleSystem", "fields": f}]}

@@ -62,8 +62,8 @@ def snowflake():
 def spirit():
     # A bright core that fades through a warm glow to nothing: a light, not a thing, and warm
     # enough to read on a pale sky as on the night castle's.
-    defs = glow("glow", [(0, "paper", 1), (0.12, "paper", 1), (0.24, "spark", 0.85),
-                         (0.46, "spark", 0.3), (0.72, "gold", 0.08), (1, "gold", 0)])
+    defs = glow("glow", [(0, "paper", 1), (0.15, "paper", 1), (0.28, "spark", 0.9),
+                         (0.5, "spark", 0.38), (0.75, "gold", 0.12), (1, "gold", 0)])
     return svg([
         '<circle cx="%g" cy="%g" r="%g" fill="url(#glow)"/>' % (C, C, C),
         '<circle cx="%g" cy="%g" r="3" fill="%s"/>' % (C - 1.5, C - 1.5, P["paper"]),
