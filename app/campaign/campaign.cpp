@@ -60,6 +60,31 @@ using runtime::headless::FindObjectAnywhere;
 constexpr double kPanelLimit = 10;
 // An empty spot of the sky over the field, for taps that only charge the gauges.
 constexpr Vec3 kSkyPoint{3, 1, 0};
+// Frames a press takes (down, then up) and two to spare, so that one finger's presses never
+// overlap and the game has answered a press before the next look.
+constexpr int kPressFrames = 4;
+
+// A booster button, and whether it waits for an enemy at the wall rather than on the field.
+struct BoosterButton {
+    const char* path;
+    bool atTheWall;
+};
+// In the order a player presses them when several glow at once. The shield only helps
+// while the wall is struck, so it waits for an enemy there.
+constexpr BoosterButton kBoosters[] = {
+    {"BoosterCanvas/ButtonBoosterSkill", false},
+    {"BoosterCanvas/SpecialSlow/ButtonBoosterSlow", false},
+    {"BoosterCanvas/SpecialDamage/ButtonBoosterDamage", false},
+    {"BoosterCanvas/ButtonBoosterArcher", false},
+    {"BoosterCanvas/SpecialShield/ButtonBoosterShield", true},
+};
+// The battle items, the stronger of each pair first (using one locks its partner).
+constexpr const char* kItems[] = {
+    "BoosterCanvas/BoostItemPanel/Items/TA_Button", "BoosterCanvas/BoostItemPanel/Items/DA_Button",
+    "BoosterCanvas/BoostItemPanel/Items/FA_Button", "BoosterCanvas/BoostItemPanel/Items/PA_Button"};
+constexpr const char* kItemsToggle = "BoosterCanvas/BoostItemPanel/ButtonItems";
+// Game seconds the item panel takes to slide in before its buttons are looked for again.
+constexpr double kItemPanelSlide = 1.0;
 
 // The store keys the home scene's mode buttons write.
 void SelectMode(IdleMode m) {
@@ -90,13 +115,17 @@ bool FieldPointAt(Vec3 world, Vec2& screen) {
            screen.y < Screen::height() && !EventSystem::ButtonAt(screen);
 }
 
+bool Alive(const Enemy* e) {
+    return e->isPlaying && e->enemyState != ENEMYSTATE::DEATH;
+}
+
 // The screen point of the living enemy closest to the fortress on the left, among those a
 // finger can reach; false when there is none.
 bool NearestEnemyPoint(Vec2& screen) {
     bool found = false;
     float bestX = std::numeric_limits<float>::max();
     for (const Enemy* e : FindObjectsOfType<Enemy>()) {
-        if (!e->isPlaying || e->enemyState == ENEMYSTATE::DEATH) continue;
+        if (!Alive(e)) continue;
         const Vec3 p = e->gameObject()->transform().position();
         Vec2 at;
         if (p.x < bestX && FieldPointAt(p, at)) {
@@ -106,6 +135,32 @@ bool NearestEnemyPoint(Vec2& screen) {
         }
     }
     return found;
+}
+
+// What a player watching the field sees: enemies on the screen, one striking the wall, a boss.
+struct FieldView {
+    bool enemy = false, atTheWall = false, boss = false;
+};
+
+FieldView LookAtTheField() {
+    FieldView v;
+    for (const Enemy* e : FindObjectsOfType<Enemy>()) {
+        Vec2 at;
+        if (!Alive(e) || !FieldPointAt(e->gameObject()->transform().position(), at)) continue;
+        v.enemy = true;
+        v.atTheWall = v.atTheWall || e->enemyState == ENEMYSTATE::ATTACK;
+        v.boss = v.boss || e->gameObject()->name().rfind("[BOSS]", 0) == 0;
+    }
+    return v;
+}
+
+// A button's centre on the screen, when the button is shown there.
+bool ButtonPoint(const std::string& path, Vec2& screen) {
+    GameObject* o = FindObjectAnywhere(path);
+    Rect r;
+    if (!o || !o->activeInHierarchy() || !EventSystem::ScreenRectOf(o, r)) return false;
+    screen = r.center();
+    return true;
 }
 
 Owned OwnedNow(int maxUpgrade, int maxArchers) {
@@ -128,6 +183,14 @@ int FreeArcherPlaces() {
     const ArcherManager* m = ArcherManager::Instance.get();
     return m ? static_cast<int>(m->archers.size()) - m->defaultArchers : 0;
 }
+
+// What the player pressed last during a battle.
+struct Pressing {
+    double itemsToggledAt = -kItemPanelSlide;
+    // The button of the last press, until its glow tells whether the game took it.
+    std::string pending;
+    bool pendingIsItem = false;
+};
 
 struct Battle {
     bool won = false;
@@ -196,16 +259,69 @@ class Campaign {
     void Tap(Vec2 screen) {
         Input::QueuePointerDown(screen);
         Input::QueuePointerUp(screen);
+        fingerFreeAt_ = Time::frameCount() + kPressFrames;
     }
+
+    bool FingerFree() const { return Time::frameCount() >= fingerFreeAt_; }
 
     // The player's taps during a battle: in "50%" anywhere (every tap charges the gauges),
     // in "25%" on the nearest enemy (the archers shoot where the player taps).
     void TapIfDue(double& nextTap) {
-        if (o_.mode == IdleMode::Full || Time::time() < nextTap) return;
+        if (o_.mode == IdleMode::Full || Time::time() < nextTap || !FingerFree()) return;
         nextTap = Time::time() + o_.tapInterval;
         Vec2 at;
         if (o_.mode == IdleMode::Half ? FieldPointAt(kSkyPoint, at) : NearestEnemyPoint(at))
             Tap(at);
+    }
+
+    // A tapping player presses a booster as soon as its button glows (one at a time), while
+    // there is an enemy on the field for it to act on; and once a boss has come onto the
+    // field, opens the item panel and uses every battle item whose button glows. The press is
+    // a tap on the button: the game takes it or refuses it as it would a finger's, and the
+    // glow going out shows which.
+    void UseBoostersAndItems(Pressing& p) {
+        if (o_.mode == IdleMode::Full || Time::timeScale() != 1 || !FingerFree()) return;
+        if (!p.pending.empty()) {
+            if (Shown(p.pending + "/Glow")) {
+                progress_ << "campaign: the press of \"" << p.pending << "\" was refused\n";
+            } else {
+                ++(p.pendingIsItem ? totals_.itemsUsed : totals_.boostersPressed);
+            }
+            p.pending.clear();
+        }
+        const FieldView field = LookAtTheField();
+        if (!field.enemy) return;
+        Vec2 at;
+        for (const BoosterButton& b : kBoosters) {
+            if (b.atTheWall && !field.atTheWall) continue;
+            if (Shown(std::string(b.path) + "/Glow") && ButtonPoint(b.path, at)) {
+                Press(p, at, b.path, false);
+                return;
+            }
+        }
+        if (!field.boss) return;
+        bool anyReady = false;
+        for (const char* item : kItems) {
+            if (!Shown(std::string(item) + "/Glow")) continue;
+            anyReady = true;
+            const Button* under = ButtonPoint(item, at) ? EventSystem::ButtonAt(at) : nullptr;
+            if (under && under->gameObject() == FindObjectAnywhere(item)) {
+                Press(p, at, item, true);
+                return;
+            }
+        }
+        // The items are shown on their panel only: slide it in, and give it time to arrive.
+        if (anyReady && Time::time() >= p.itemsToggledAt + kItemPanelSlide &&
+            ButtonPoint(kItemsToggle, at)) {
+            Press(p, at, "", false);
+            p.itemsToggledAt = Time::time();
+        }
+    }
+
+    void Press(Pressing& p, Vec2 at, const std::string& button, bool item) {
+        Tap(at);
+        p.pending = button;
+        p.pendingIsItem = item;
     }
 
     // A new player's tutorials stop the battle until the player answers: a tap on level 1's
@@ -247,12 +363,14 @@ class Campaign {
         const double start = Time::time();
         double nextTap = start;
         int answeredAt = -3;
+        Pressing pressing;
         const bool ended = RunUntil(
             [&] {
                 const GameState s = state();
                 if (s == GameState::Success || s == GameState::GameOver) return true;
                 AnswerTutorial(answeredAt);
                 TapIfDue(nextTap);
+                UseBoostersAndItems(pressing);
                 return false;
             },
             o_.battleLimit);
@@ -344,6 +462,8 @@ class Campaign {
     std::ostream& out_;
     std::ostream& progress_;
     CampaignTotals totals_;
+    // The frame from which the player's finger may press again.
+    int fingerFreeAt_ = 0;
 };
 
 }  // namespace

@@ -36,10 +36,11 @@ std::string FormatSummary(const std::string& modeName, const std::vector<LevelRe
     std::snprintf(line, sizeof line,
                   "summary: %s, levels %s: won %d of %zu (try 1: %d, try 2: %d, try 3: %d), "
                   "stars %d of %zu (3: %d, 2: %d, 1: %d, 0: %d), coins won %d, spent %d, "
-                  "battle time %.1f s",
+                  "battle time %.1f s, boosters pressed %d, items used %d",
                   modeName.c_str(), range.c_str(), won, rows.size(), byTry[0], byTry[1], byTry[2],
                   stars, 3 * rows.size(), byStars[3], byStars[2], byStars[1], byStars[0], coins,
-                  totals.coinsSpent, totals.battleSeconds);
+                  totals.coinsSpent, totals.battleSeconds, totals.boostersPressed,
+                  totals.itemsUsed);
     return line;
 }
 

@@ -26,6 +26,9 @@ struct CampaignTotals {
     int coinsSpent = 0;
     // Game seconds of every battle played, replays included.
     double battleSeconds = 0;
+    // Presses of booster buttons and battle items that the game took, by the modes that tap.
+    int boostersPressed = 0;
+    int itemsUsed = 0;
 };
 
 std::string RowHeader();

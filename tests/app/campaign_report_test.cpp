@@ -22,10 +22,10 @@ TEST(CampaignReport, SummaryCountsWinsByTryAndStarsOfWonLevelsOnly) {
         {3, false, 3, 0, 0, 0, 30, false},
         {4, true, 2, 2, 500, 300, 40, false},
     };
-    EXPECT_EQ(FormatSummary("25% idle", rows, {1000, 250.5}),
+    EXPECT_EQ(FormatSummary("25% idle", rows, {1000, 250.5, 14, 2}),
               "summary: 25% idle, levels 1-4: won 3 of 4 (try 1: 1, try 2: 1, try 3: 1), "
               "stars 6 of 12 (3: 1, 2: 1, 1: 1, 0: 0), coins won 425, spent 1000, "
-              "battle time 250.5 s");
+              "battle time 250.5 s, boosters pressed 14, items used 2");
     EXPECT_NE(FormatSummary("100% idle", {}, {}).find("levels none: won 0 of 0"),
               std::string::npos);
 }

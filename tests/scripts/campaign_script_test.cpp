@@ -1,7 +1,9 @@
 // The balance run as a player starts it: the executable with --campaign.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/run_game.h"
 
@@ -58,6 +60,51 @@ TEST(CampaignScript, GoesOnFromTheGivenSaveAndShopsThroughTheShop) {
                                  R"({"key":"UpgradeCannon","value":0})",
                                  R"({"key":"LevelReached","value":2})",
                              }));
+}
+
+// The number after `label` in the summary line, or -1.
+int SummaryCount(const std::string& summary, const std::string& label) {
+    const size_t at = summary.find(label);
+    return at == std::string::npos ? -1 : std::atoi(summary.c_str() + at + label.size());
+}
+
+TEST(CampaignScript, TappingPlayersPressReadyBoostersAndSpendTheirItemsOnTheBoss) {
+    // Level 10 brings the first boss; the player owns one poison arrow, as a new player does.
+    struct Case {
+        const char* mode;
+        bool presses;
+    };
+    for (const Case c : {Case{"100", false}, Case{"50", true}, Case{"25", true}}) {
+        SCOPED_TRACE(c.mode);
+        test::TempDir dir;
+        ASSERT_EQ(test::RunGame(dir, R"({"do":"set","key":"LevelReached","int":9}
+{"do":"set","key":"ItemPoison","int":1}
+)",
+                                "")
+                      .status,
+                  0);
+        test::GameRun r =
+            test::RunGameWithArgs(dir, std::string("--campaign ") + c.mode + " --levels 10-10");
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        ASSERT_EQ(r.lines().size(), 3u) << r.out;
+        const std::string summary = r.lines()[2];
+        const int boosters = SummaryCount(summary, "boosters pressed ");
+        if (c.presses) {
+            EXPECT_GT(boosters, 0) << summary;
+        } else {
+            EXPECT_EQ(boosters, 0) << summary;
+        }
+        EXPECT_EQ(SummaryCount(summary, "items used "), c.presses ? 1 : 0) << summary;
+        EXPECT_EQ(r.err.find("was refused"), std::string::npos) << r.err;
+
+        test::GameRun saved = test::RunGame(dir, R"({"do":"get","key":"ItemPoison"}
+)",
+                                            "");
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        EXPECT_EQ(saved.lines(),
+                  (std::vector<std::string>{std::string(R"({"key":"ItemPoison","value":)") +
+                                            (c.presses ? "0}" : "1}")}));
+    }
 }
 
 TEST(CampaignScript, LevelsBeyondTheLastAreRefused) {
