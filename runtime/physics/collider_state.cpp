@@ -44,6 +44,12 @@ void ShapeParams::Read(const Collider2D& c, ShapeKind kind) {
     if (const std::vector<Vec2>* pts = PointsOf(c, kind)) points = *pts;
 }
 
+b2AABB FixtureBox(const b2Fixture& f, int child) {
+    b2AABB box;
+    f.GetShape()->ComputeAABB(&box, f.GetBody()->GetTransform(), child);
+    return box;
+}
+
 bool ColliderState::dynamic() const {
     return body && body->GetType() == b2_dynamicBody;
 }

@@ -9,6 +9,7 @@
 
 class b2Body;
 class b2Fixture;
+struct b2AABB;
 
 namespace vd::runtime {
 
@@ -79,6 +80,10 @@ struct ColliderState {
     bool dynamic() const;
     bool isTrigger() const { return params.isTrigger; }
 };
+
+// The box of one fixture child where its body is now: Box2D's own boxes are missing for
+// bodies kept out of its broad phase, and swept over the last step for moving ones.
+b2AABB FixtureBox(const b2Fixture& f, int child);
 
 // The state behind a fixture.
 inline ColliderState* StateOf(uintptr_t userData) {

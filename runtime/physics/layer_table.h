@@ -30,6 +30,8 @@ class LayerTable {
     bool Ignored(int a, int b) const {
         return InRange(a) && InRange(b) && ((matrix_[a] >> b) & 1u);
     }
+    // Bit b set where layer `a` does not collide with layer b; 0 for a layer out of range.
+    uint32_t IgnoredBy(int a) const { return InRange(a) ? matrix_[a] : 0; }
     void SetIgnored(int a, int b, bool ignore);
     // The collision matrix back to the table's defaults.
     void ResetMatrix() {

@@ -286,6 +286,7 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
             def.type = b2_staticBody;
             def.position = B2(pose.position);
             def.angle = angle;
+            def.enabled = false;  // until a dynamic collider may meet it
             cs.body = world_->CreateBody(&def);
             cs.ownsBody = true;
         }
@@ -518,6 +519,44 @@ bool PhysicsWorld::AnyBodyMoving() const {
     return false;
 }
 
+namespace {
+bool InRange(int layer) {
+    return layer >= 0 && layer < 32;
+}
+void SetSimulated(b2Body* b, bool on) {
+    if (b->IsEnabled() != on) b->SetEnabled(on);
+}
+}  // namespace
+
+void PhysicsWorld::ChooseSimulated() {
+    const LayerTable& layers = LayerTable::Get();
+    uint32_t met = 0;  // layers that some dynamic collider meets
+    bool anyDynamic = false, metAll = false;
+    for (const auto& bs : bodies_) {
+        if (bs->body->GetType() != b2_dynamicBody) continue;
+        for (const ColliderState* cs : bs->riders) {
+            if (cs->fixtures.empty()) continue;
+            anyDynamic = true;
+            if (!InRange(cs->layer)) metAll = true;
+            met |= ~layers.IgnoredBy(cs->layer);
+        }
+    }
+    auto metByDynamic = [&](const ColliderState& cs) {
+        return anyDynamic && !cs.fixtures.empty() &&
+               (metAll || !InRange(cs.layer) || ((met >> cs.layer) & 1u));
+    };
+    for (const auto& cs : colliders_)
+        if (cs->ownsBody && cs->body) SetSimulated(cs->body, metByDynamic(*cs));
+    for (const auto& bs : bodies_) {
+        b2Body* b = bs->body;
+        bool on = b->GetType() == b2_dynamicBody;
+        if (!on && b->GetType() == b2_kinematicBody)
+            on = b->GetLinearVelocity() != b2Vec2_zero || b->GetAngularVelocity() != 0;
+        for (size_t i = 0; !on && i < bs->riders.size(); ++i) on = metByDynamic(*bs->riders[i]);
+        SetSimulated(b, on);
+    }
+}
+
 void PhysicsWorld::Refilter() {
     for (auto& cs : colliders_)
         for (b2Fixture* f : cs->fixtures) f->Refilter();
@@ -627,6 +666,7 @@ void PhysicsWorld::Step(float dt) {
     const bool changed = std::exchange(changedSinceStep_, false);
     if (!changed && !AnyBodyMoving() && !contacts_.HasPendingEvents()) return;
     ++simulatedSteps_;
+    ChooseSimulated();
     world_->SetGravity(B2(gravity));
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     for (auto& bs : bodies_) WriteBack(*bs);

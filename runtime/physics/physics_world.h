@@ -86,6 +86,10 @@ class PhysicsWorld {
     void SyncDeferred(unsigned layerMask);
     void ForgetDeferred();
     bool AnyBodyMoving() const;
+    // Before a step: Box2D pairs fixtures only with those of dynamic bodies, so a body that
+    // no dynamic collider can meet leaves its broad phase, and a resting kinematic one its
+    // solver too; they come back when that changes.
+    void ChooseSimulated();
     // The part of a collider's state that the check before every query reads, kept in one
     // array so that checking hundreds of colliders that did not move touches little memory.
     struct QuickCheck {

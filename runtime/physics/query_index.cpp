@@ -65,7 +65,7 @@ void QueryIndex::Update(ColliderState& cs) {
                 FixtureProxy& p = cs.queryProxies[i];
                 p.fixture = f;
                 p.child = child;
-                tree.MoveProxy(p.id, f->GetAABB(child), b2Vec2_zero);
+                tree.MoveProxy(p.id, FixtureBox(*f, child), b2Vec2_zero);
             }
         }
         return;
@@ -78,7 +78,7 @@ void QueryIndex::Update(ColliderState& cs) {
             FixtureProxy& p = cs.queryProxies[i];
             p.fixture = f;
             p.child = child;
-            p.id = tree.CreateProxy(f->GetAABB(child), &p);
+            p.id = tree.CreateProxy(FixtureBox(*f, child), &p);
         }
     }
     cs.queryLayer = cs.layer;

@@ -3,9 +3,9 @@
 namespace vd::runtime {
 
 b2AABB BoxOf(const ColliderState& cs) {
-    b2AABB box = cs.fixtures.front()->GetAABB(0);
+    b2AABB box = FixtureBox(*cs.fixtures.front(), 0);
     for (b2Fixture* f : cs.fixtures)
-        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) box.Combine(f->GetAABB(i));
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) box.Combine(FixtureBox(*f, i));
     return box;
 }
 

@@ -191,6 +191,59 @@ TEST_F(PhysicsContactTest, FlyingTriggerThatStopsInsideAColliderStaysIn) {
     }
 }
 
+TEST_F(PhysicsContactTest, ColliderAtRestMeetsADynamicOneThatComesLater) {
+    // Colliders that no dynamic one can meet are left out of Box2D's pairing; they must be
+    // back in it by the step in which one can.
+    constexpr int kArrow = 13;
+    struct Case {
+        const char* name;
+        bool kinematicArrowInside;  // from the start, passed to arrive()
+        void (*arrive)(BoxCollider2D* rester, Rigidbody2D* inside);
+        Events expected;  // of the collider at rest
+    } cases[] = {
+        {"a dynamic trigger is made inside it",
+         false,
+         [](BoxCollider2D*, Rigidbody2D*) {
+             Body(Box("arrow", {0.2f, 0}, {0.6f, 0.1f}, 0, true), RigidbodyType2D::Dynamic, 0);
+         },
+         {"enter:arrow"}},
+        {"a kinematic trigger inside it turns dynamic",
+         true,
+         [](BoxCollider2D*, Rigidbody2D* inside) { inside->setBodyType(RigidbodyType2D::Dynamic); },
+         {"enter:arrow"}},
+        {"the layer matrix lets an arrow inside it meet it",
+         false,
+         [](BoxCollider2D* rester, Rigidbody2D*) {
+             rester->gameObject()->setLayer(kArrow);
+             Frames(3);
+             Body(Box("arrow", {0.2f, 0}, {0.6f, 0.1f}, kArrow, true), RigidbodyType2D::Dynamic, 0);
+             Frames(3);
+             Physics2D::IgnoreLayerCollision(kArrow, kArrow, false);
+         },
+         {"enter:arrow"}},
+        {"a ball is dropped on it",
+         false,
+         [](BoxCollider2D*, Rigidbody2D*) {
+             Body(Circle("ball", {0, 3}, 0.5f), RigidbodyType2D::Dynamic);
+         },
+         {"hit:ball"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::Engine::Get().Reset();
+        BoxCollider2D* rester = Box("ground", {0, 0}, {4, 2});
+        Rigidbody2D* inside = nullptr;
+        if (c.kinematicArrowInside)
+            inside =
+                Body(Box("arrow", {0.2f, 0}, {0.6f, 0.1f}, 0, true), RigidbodyType2D::Kinematic, 0);
+        ContactLog* log = Log(rester);
+        Frames(30);
+        c.arrive(rester, inside);
+        Seconds(2);
+        EXPECT_EQ(log->events, c.expected);
+    }
+}
+
 TEST_F(PhysicsContactTest, DeactivatedObjectIsLeftAndItsComponentsHearNothing) {
     BoxCollider2D* area = Box("area", {0, 0}, {2, 2}, 0, true);
     BoxCollider2D* other = Other(Mover::Dynamic, {0.2f, 0});
