@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "core/spawn_system_helper.h"
 #include "enemies/enemy.h"
 #include "platform/animator.h"
 #include "platform/time.h"
@@ -70,6 +72,7 @@ void EnemyLook::LateUpdate() {
     Enemy* e = enemy.get();
     if (!e) return;
     Burrow(e->enemyState == ENEMYSTATE::SPAWNING);
+    if (burrowed_ && !surfaced_) Surface();
     const float dt = Time::deltaTime();
     if (e->enemyState == ENEMYSTATE::DEATH) {
         if (!dead_) ShowDeath();
@@ -108,7 +111,7 @@ void EnemyLook::LateUpdate() {
     }
     if (flash_ > 0) tint = Times(tint, hitTint);
     if (flash_ > -2 * hitFlashTime) flash_ -= dt;
-    Paint(tint, 1);
+    Paint(tint, burrowed_ && !surfaced_ ? 0 : 1);
 }
 
 // The walk cycle is drawn for the enemy's walking speed; slowed, pushed or held still it
@@ -173,10 +176,29 @@ void EnemyLook::Paint(Color tint, float alpha) {
     }
 }
 
+// An enemy is made above the ground and drops onto it: one that climbs out of the ground is
+// hidden until it has landed, and breaks the ground there with a puff of dirt.
+void EnemyLook::Surface() {
+    const float y = transform().position().y;
+    if (y < fallY_) {
+        fallY_ = y;
+        return;
+    }
+    surfaced_ = true;
+    if (!burrowFX) return;
+    if (GameObject* dust = SpawnSystemHelper::GetNextObject(burrowFX.get(), false)) {
+        const GameObject* at = burrowPoint ? burrowPoint.get() : gameObject();
+        dust->transform().setPosition(at->transform().position());
+        dust->SetActive(true);
+    }
+}
+
 void EnemyLook::Burrow(bool under) {
     under = under && !burrowLayer.empty();
     if (under == burrowed_) return;
     burrowed_ = under;
+    surfaced_ = false;
+    fallY_ = std::numeric_limits<float>::infinity();
     for (Part& p : parts_)
         if (SpriteRenderer* r = p.renderer.get())
             r->sortingLayerName = under ? burrowLayer : p.layer;
@@ -201,6 +223,8 @@ VD_REGISTER_COMPONENT(EnemyLook, Behaviour) {
     b.field("fadeDelay", &C::fadeDelay);
     b.field("fadeTime", &C::fadeTime);
     b.field("burrowLayer", &C::burrowLayer);
+    b.field("burrowFX", &C::burrowFX);
+    b.field("burrowPoint", &C::burrowPoint);
 }
 
 }  // namespace vd

@@ -46,6 +46,9 @@ class EnemyLook : public Behaviour {
     // under the ground strip, so nothing of it shows below the ground line; empty keeps the
     // parts' own layers.
     std::string burrowLayer;
+    // A pooled puff of dirt shown at burrowPoint where it breaks the ground.
+    Ref<GameObject> burrowFX;
+    Ref<GameObject> burrowPoint;
 
     // Skeleton animations played over the walk on track 1 while an effect lasts, and the
     // second death variant.
@@ -72,6 +75,7 @@ class EnemyLook : public Behaviour {
     void ShowDeath();
     void Paint(Color tint, float alpha);
     void Burrow(bool under);
+    void Surface();
 
     std::vector<Part> parts_;
     ENEMYEFFECT shown_ = ENEMYEFFECT::NONE;
@@ -86,6 +90,8 @@ class EnemyLook : public Behaviour {
     float paintedAlpha_ = 1;
     float lastX_ = 0;
     bool burrowed_ = false;
+    bool surfaced_ = false;
+    float fallY_ = 0;
 };
 
 }  // namespace vd

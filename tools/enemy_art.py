@@ -534,10 +534,12 @@ def animations(k, walk_time, swing, attack):
         "arm_front": rot((0, 0), (0.12, 20), (0.25, 10), (0.38, 20), (0.5, 0)),
         "arm_back": rot((0, 0), (0.12, 24), (0.25, 14), (0.38, 24), (0.5, 0)),
     }
+    # Climbing out of the ground: deep under it while the enemy drops onto the field (it is
+    # made two units up), then up with its arms reaching out first.
     spawn = {
-        "hip": mv((0, 0, -1.3), (0.55, 0, -0.3), (0.8, 0, 0.06), (1.0, 0, 0)),
-        "arm_front": rot((0, 170), (0.5, 150), (0.8, 60), (1.0, 0)),
-        "arm_back": rot((0, 160), (0.5, 170), (0.8, 50), (1.0, 0)),
+        "hip": mv((0, 0, -1.3), (0.35, 0, -1.3), (0.7, 0, -0.3), (0.88, 0, 0.06), (1.0, 0, 0)),
+        "arm_front": rot((0, 170), (0.55, 150), (0.85, 60), (1.0, 0)),
+        "arm_back": rot((0, 160), (0.55, 170), (0.85, 50), (1.0, 0)),
         "head": rot((0, -20), (0.6, -10), (1.0, 0)),
     }
     die = {  # falls on its back

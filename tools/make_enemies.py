@@ -205,8 +205,10 @@ def enemy(name, kind, fields, attack, size):
             "enemy": name, "skeletonAnimation": name, "art": name,
             "poisonFX": path("PoisonFX"), "freezeFX": path("FreezeFX"), "burnFX": path("BurnFX"),
             "shockFX": path("ShockFX"),
-            # Climbing out of the ground, it draws with the backdrop, under the ground strip.
-            "burrowLayer": "Background"}},
+            # Climbing out of the ground, it draws with the backdrop, under the ground strip,
+            # and throws up a puff of dirt.
+            "burrowLayer": "Background", "burrowFX": {"template": "MeleeDustFX"},
+            "burrowPoint": path("Feet")}},
     ]
     front = -w * 0.5 - 0.05 * k
     children = [

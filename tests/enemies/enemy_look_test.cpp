@@ -263,5 +263,43 @@ TEST_F(EnemyLookTest, ABurrowingEnemyDrawsUnderTheGroundOnlyWhileItClimbsOut) {
     }
 }
 
+// A burrowing enemy is made above the ground and drops onto it: it stays hidden while it
+// falls, then breaks the ground with one puff of dirt where it landed and shows.
+TEST_F(EnemyLookTest, ABurrowingEnemyShowsOnlyOnceItHasLanded) {
+    GameObject* dust = PooledEffect("Dust");
+    GameObject* go = GameObject::Create("[Enemy] E7(Clone)");
+    go->transform().setPosition({4, -1, 0});
+    go->AddComponent<Animator>()->runtimeAnimatorController = controller;
+    auto* e = go->AddComponent<SmartEnemyGrounded>();
+    e->startBehavior = STARTBEHAVIOR::BURROWUP;
+    GameObject* feet = GameObject::Create("Feet");
+    feet->transform().SetParent(&go->transform());
+    feet->transform().setLocalPosition({0, -0.8f, 0});
+    auto* r = feet->AddComponent<SpriteRenderer>();
+    r->color = kGrey;
+    auto* l = go->AddComponent<EnemyLook>();
+    l->enemy = e;
+    l->art = go;
+    l->burrowLayer = "Background";
+    l->burrowFX = dust;
+    l->burrowPoint = feet;
+    for (int frame = 0; frame < 10; ++frame) {
+        go->transform().setPosition({4, -1 - 0.12f * frame, 0});
+        Frames(1);
+        ASSERT_EQ(r->color.a, 0) << "falling, frame " << frame;
+        ASSERT_EQ(ActiveCopies("Dust"), 0);
+    }
+    Frames(1);  // landed: it stays where it is
+    EXPECT_EQ(r->color, kGrey);
+    ASSERT_EQ(ActiveCopies("Dust"), 1);
+    Frames(10);
+    EXPECT_EQ(ActiveCopies("Dust"), 1) << "one puff only";
+    for (const auto& root : SceneManager::ActiveScene()->roots()) {
+        if (root->name() != "Dust(Clone)" || !root->activeSelf()) continue;
+        EXPECT_NEAR(root->transform().position().y, -1 - 0.12f * 9 - 0.8f, 1e-4)
+            << "at its feet on the ground";
+    }
+}
+
 }  // namespace
 }  // namespace vd
