@@ -1,8 +1,9 @@
 #include "battle_ui/floating_text_manager.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "battle_ui/floating_text.h"
 #include "core/spawn_system_helper.h"
@@ -15,18 +16,15 @@ Ref<FloatingTextManager> FloatingTextManager::Instance;
 
 namespace {
 
-// Places tried in turn, in columns (beside the widest number) and rows (a line high), centre
-// first. The rows go down: a number must not start above an older one it shares a column
-// with, since the older one rises faster and would run into it.
-constexpr std::array<Vec2, 9> kPlaces{{{0, 0},
-                                       {1, -0.5f},
-                                       {-1, -0.5f},
-                                       {0, -1},
-                                       {1, -1.5f},
-                                       {-1, -1.5f},
-                                       {0, -2},
-                                       {1, -2.5f},
-                                       {-1, -2.5f}}};
+// Places around the hit, in columns (beside the widest number) and rows (a line high), each
+// odd column half a row down, as cells of a honeycomb.
+std::vector<Vec2> Places() {
+    std::vector<Vec2> places;
+    for (int column = -2; column <= 2; ++column)
+        for (float row = column % 2 ? -2.5f : -3.0f; row <= 3; ++row)
+            places.push_back({static_cast<float>(column), row});
+    return places;
+}
 
 }  // namespace
 
@@ -98,7 +96,9 @@ Vec2 FloatingTextManager::SpreadPoint(const std::string& message, Vec2 hitPoint)
     Vec2 biggest{0, own.y};
     for (const Recent& r : recent_)
         biggest = {std::max(biggest.x, r.box.x), std::max(biggest.y, r.box.y)};
-    const Vec2 step{(own.x + biggest.x) / 2 + spreadCharSize.x / 2, biggest.y};
+    // Half a character between numbers side by side.
+    const float gap = spreadCharSize.x / 2;
+    const Vec2 step{(own.x + biggest.x) / 2 + gap, biggest.y};
     // A recent number rises ahead of this one, but ever less so: clear of it are places beside
     // it, above where it is now, or so far below that it is still ahead when it fades.
     auto conflicts = [&](Vec2 at) {
@@ -107,18 +107,26 @@ Vec2 FloatingTextManager::SpreadPoint(const std::string& message, Vec2 hitPoint)
             const float age = now - r.shownAt;
             const float risen = look ? look->RiseAfter(age) : 0;
             const float ahead = look ? look->RiseAfter(opaque) - look->RiseAfter(opaque - age) : 0;
-            const bool beside = std::abs(at.x - r.at.x) >= (own.x + r.box.x) / 2;
+            const bool beside = std::abs(at.x - r.at.x) >= (own.x + r.box.x) / 2 + gap;
             const bool above = at.y - own.y / 2 >= r.at.y + risen + r.box.y / 2;
             const bool below = at.y + own.y / 2 <= r.at.y - r.box.y / 2 + ahead;
             n += !beside && !above && !below;
         }
         return n;
     };
-    // The first place clear of all; in a hail of hits with none clear, the least crowded.
+    // The nearest place clear of all, a lower one before a higher one as far: the older
+    // numbers are above. In a hail of hits with none clear, the least crowded.
+    static const std::vector<Vec2> kPlaces = Places();
+    std::vector<std::pair<float, Vec2>> tries;
+    for (const Vec2& place : kPlaces) {
+        const Vec2 offset{place.x * step.x, place.y * step.y};
+        tries.push_back({offset.magnitude() + (place.y > 0 ? 1e-3f : 0), hitPoint + offset});
+    }
+    std::sort(tries.begin(), tries.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     Vec2 best = hitPoint;
     int fewest = -1;
-    for (const Vec2& place : kPlaces) {
-        const Vec2 at = hitPoint + Vec2{place.x * step.x, place.y * step.y};
+    for (const auto& [distance, at] : tries) {
         const int n = conflicts(at);
         if (fewest < 0 || n < fewest) best = at, fewest = n;
         if (n == 0) break;

@@ -245,8 +245,25 @@ TEST_F(FloatingTextTest, NumbersOfHitsLandingTogetherDoNotOverlap) {
         }
         for (const FloatingText* ft : shown) {
             EXPECT_LT(std::abs(ft->currentPos.x - 3), 2.0f) << ft->floatingText->text;
-            EXPECT_LT(std::abs(ft->currentPos.y - 3), 1.0f) << ft->floatingText->text;
+            EXPECT_LT(std::abs(ft->currentPos.y - 3), 1.5f) << ft->floatingText->text;
         }
+    }
+}
+
+// The damage booster strikes every enemy at once: a crowd at the wall shows a thousand over
+// each of its twelve, every one readable while they show.
+TEST_F(FloatingTextTest, NumbersOverACrowdStruckAtOnceDoNotOverlap) {
+    FloatingTextManager* m = Battle(36, 16, true);
+    for (int i = 0; i < 12; ++i)
+        m->ShowText("1000", {0, 1}, Color::white(), {2 + 0.18f * i, 2}, -1);
+    const std::vector<FloatingText*> shown = AllShown();
+    ASSERT_EQ(shown.size(), 12u);
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                ASSERT_FALSE(Overlap(DrawnBox(*shown[i], {100, 0}), DrawnBox(*shown[j], {100, 0})))
+                    << "numbers " << i << " and " << j << " at frame " << frame;
     }
 }
 
@@ -299,7 +316,7 @@ TEST_F(FloatingTextTest, NumbersApartInPlaceOrTimeStayOverTheirHits) {
 
     m->ShowText("80", {0, 1}, Color::white(), {3, 2}, -1);
     EXPECT_NE(AllShown().back()->currentPos, (Vec2{3, 3})) << "a second hit at once moves aside";
-    Frames(30);  // half a second: the numbers there have risen clear
+    Frames(32);  // the numbers there start to fade
     m->ShowText("90", {0, 1}, Color::white(), {3, 2}, -1);
     FloatingText* last = nullptr;
     for (FloatingText* ft : AllShown())
