@@ -85,7 +85,7 @@ Vec2 FloatingTextManager::TextBox(const std::string& message) const {
 Vec2 FloatingTextManager::SpreadPoint(const std::string& message, Vec2 hitPoint) {
     const float now = Time::time();
     const vd::FloatingText* look = Look();
-    // A number is kept clear of until it starts to fade.
+    // Recent numbers are kept clear of until they start to fade.
     const float opaque = look && look->lifetime > 0 ? look->OpaqueTime() : spreadTime;
     std::erase_if(recent_, [&](const Recent& r) {
         const vd::FloatingText* t = r.text.get();

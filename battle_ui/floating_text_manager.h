@@ -32,7 +32,7 @@ class FloatingTextManager : public Behaviour, public IFloatingTextShow {
     Ref<Canvas> myCanvas;
     // Pop-ups are placed under this object.
     Ref<GameObject> FloatTextParent;
-    // Seconds a number of a pop-up that does not fade is kept clear of.
+    // Seconds a number is kept clear of when its pop-up has no lifetime (and never fades).
     float spreadTime = 0.5f;
     // A character's width and a line's height of a default-sized number, outline included,
     // in world units; the pop-up's pop scale is added to them.
