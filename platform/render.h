@@ -167,6 +167,10 @@ class ParticleSystem : public Behaviour {
     // Shares of a particle's life over which it fades in and out.
     float fadeIn = 0;
     float fadeOut = 1;
+    // Glow that comes and goes: the share of the opacity that pulses, and the seconds of one
+    // pulse; each particle pulses in its own time.
+    float pulseAmount = 0;
+    float pulsePeriod = 1.5f;
     // A looping system starts full, as if it had already played one lifetime.
     bool prewarm = false;
 

@@ -281,7 +281,7 @@ def map_particles():
         "startSize": 52, "startSizeRandom": 0.5, "endSize": 0.55,
         "emissionRate": 5, "startLifetime": 7, "shapeSize": [1120, 480],
         "velocity": [0, 18], "swayAmplitude": 22, "swayPeriod": 4.5,
-        "fadeIn": 0.25, "fadeOut": 0.35})
+        "fadeIn": 0.25, "fadeOut": 0.35, "pulseAmount": 0.45, "pulsePeriod": 2.2})
     system = lambda n, f: {"name": n, "layer": UI,
                            "components": [{"type": "ParticleSystem", "fields": f}]}
     k = PAGE_STEP / EFFECT_STEP

@@ -143,6 +143,8 @@ VD_REGISTER_COMPONENT(ParticleSystem, Behaviour) {
     b.field("rotationSpeed", &ParticleSystem::rotationSpeed);
     b.field("fadeIn", &ParticleSystem::fadeIn);
     b.field("fadeOut", &ParticleSystem::fadeOut);
+    b.field("pulseAmount", &ParticleSystem::pulseAmount);
+    b.field("pulsePeriod", &ParticleSystem::pulsePeriod);
     b.field("prewarm", &ParticleSystem::prewarm);
     using PS = ParticleSystem;
     b.op("Play", static_cast<void (PS::*)()>(&PS::Play));

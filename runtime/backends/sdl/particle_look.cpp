@@ -33,6 +33,11 @@ uint32_t ParticleSalt(const std::string& name) {
 
 // The burst's terms come first and in their old order: with the newer settings at their
 // defaults every other term is zero and the sparks of a battle land on the same pixels.
+bool Drawable(const ParticleLook& p) {
+    return std::isfinite(p.center.x) && std::isfinite(p.center.y) && std::isfinite(p.half) &&
+           std::isfinite(p.turn) && p.alpha > 0;
+}
+
 ParticleLook LookOf(const ParticleSystem& ps, uint32_t id, float age, Vec2 origin) {
     const float life = std::max(ps.startLifetime, 1e-3f);
     const float size = std::max(ps.startSize, 0.01f);
@@ -55,11 +60,16 @@ ParticleLook LookOf(const ParticleSystem& ps, uint32_t id, float age, Vec2 origi
                 origin.y + std::sin(angle) * speed * age + 0.3f * size * age * ps.burstSpeed +
                     box.y + drift.y};
     p.half = size * grow * (1 - (1 - ps.endSize) * k) * 0.5f;
-    const float spin = Share(ParticleHash(more2)) * 2 - 1;
-    p.turn = ps.rotationSpeed * spin * age * (kTurn / 360);
+    const uint32_t more3 = ParticleHash(more2);
+    p.turn = ps.rotationSpeed * (Share(more3) * 2 - 1) * age * (kTurn / 360);
     const float in = ps.fadeIn > 0 ? k / ps.fadeIn : 1.0f;
     const float out = ps.fadeOut > 0 ? (1 - k) / ps.fadeOut : 1.0f;
     p.alpha = std::clamp(std::min(in, out), 0.0f, 1.0f);
+    if (ps.pulseAmount > 0) {
+        const float wave =
+            std::sin(kTurn * age / std::max(ps.pulsePeriod, 0.05f) + Share(more3 >> 16) * kTurn);
+        p.alpha *= 1 - std::min(ps.pulseAmount, 1.0f) * 0.5f * (1 + wave);
+    }
     return p;
 }
 

@@ -26,6 +26,10 @@ uint32_t ParticleSalt(const std::string& name);
 // Particle number `id` of `ps` at `age` seconds, born around `origin`.
 ParticleLook LookOf(const ParticleSystem& ps, uint32_t id, float age, Vec2 origin);
 
+// Whether it shows: on the screen's plane at all (data may ask for endless speeds) and not
+// faded out.
+bool Drawable(const ParticleLook& p);
+
 // The square's corners, top-left first and clockwise as seen on the screen.
 void CornersOf(const ParticleLook& p, Vec2 out[4]);
 

@@ -257,6 +257,7 @@ void DrawParticles(Walk& w, const ParticleSystem& ps, float alpha, float shade) 
     const std::vector<uint32_t>& seeds = ps.particleSeeds();
     for (size_t i = 0; i < ages.size() && i < seeds.size(); ++i) {
         const ParticleLook look = LookOf(ps, ParticleHash(seeds[i] ^ salt), ages[i], {0, 0});
+        if (!Drawable(look)) continue;
         Vec2 q[4];
         CornersOf(look, q);
         SDL_FPoint corners[4];
@@ -267,7 +268,7 @@ void DrawParticles(Walk& w, const ParticleSystem& ps, float alpha, float shade) 
         }
         Color c = tint;
         c.a *= look.alpha;
-        if (c.a > 0) w.ctx.Quad(a->texture, corners, a->uv, c);
+        w.ctx.Quad(a->texture, corners, a->uv, c);
     }
 }
 

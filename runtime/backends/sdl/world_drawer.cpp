@@ -204,6 +204,7 @@ void DrawParticles(DrawContext& ctx, const View& view, const ParticleSystem& ps)
         const uint32_t id =
             ParticleHash(birth ^ salt ^ ParticleHash(static_cast<uint32_t>(sameBirth) + 1));
         const ParticleLook look = LookOf(ps, id, age, {origin.x, origin.y});
+        if (!Drawable(look)) continue;
         Vec2 q[4];
         CornersOf(look, q);
         const SDL_FPoint corners[4] = {view.ToWindow(q[0]), view.ToWindow(q[1]),

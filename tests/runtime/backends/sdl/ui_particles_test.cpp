@@ -24,6 +24,8 @@ struct Lit {
     int count = 0;
     Vec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
     int left = 0, right = 0;  // lit pixels left and right of the middle
+    Vec2 sum;                 // of the lit pixels' centres, for their mean
+    Vec2 mean() const { return count > 0 ? sum * (1.0f / static_cast<float>(count)) : Vec2{}; }
 };
 
 class UiParticlesTest : public test::RuntimeTest {
@@ -95,6 +97,7 @@ class UiParticlesTest : public test::RuntimeTest {
                 ++lit.count;
                 (x < kWidth / 2 ? lit.left : lit.right) += 1;
                 const Vec2 lo{x * kPixel, (kHeight - 1 - y) * kPixel};
+                lit.sum = lit.sum + lo + Vec2{kPixel, kPixel} * 0.5f;
                 lit.min = {std::min(lit.min.x, lo.x), std::min(lit.min.y, lo.y)};
                 lit.max = {std::max(lit.max.x, lo.x + kPixel), std::max(lit.max.y, lo.y + kPixel)};
             }
@@ -181,6 +184,46 @@ TEST_F(UiParticlesTest, DrawnInTheCanvasOrder) {
     const Lit lit = DrawAndMeasure();
     EXPECT_GT(lit.right, 0) << "the dots are hidden under the red panel";
     EXPECT_EQ(lit.left, 0) << "the dots are drawn over the blue panel";
+}
+
+// Drift carries every particle the same way at the same speed, and sway swings them sideways
+// no further than its amplitude either way of the box they are born in.
+TEST_F(UiParticlesTest, DriftAndSwayMoveTheDotsAsSet) {
+    const struct {
+        const char* motion;
+        Vec2 velocity;
+        float sway;
+    } kCases[] = {
+        {"falling", {0, -150}, 0},
+        {"rising and swaying", {0, 120}, 60},
+        {"blown sideways", {-100, 0}, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.motion);
+        runtime::Engine::Get().Reset();
+        Stage();
+        ParticleSystem* ps = Dots(&NewCanvas()->transform(), {0, 0, 0});
+        ps->shapeSize = {100, 100};
+        ps->velocity = c.velocity;
+        ps->swayAmplitude = c.sway;
+        ps->swayPeriod = 0.8f;
+        Frames(1);
+        const Lit before = DrawAndMeasure();
+        Seconds(1);
+        const Lit after = DrawAndMeasure();
+        ASSERT_GT(before.count, 0);
+        ASSERT_GT(after.count, 0);
+        const Vec2 moved = after.mean() - before.mean();
+        // The sways of forty dots do not cancel exactly: their mean wanders a little.
+        const float slack = 8 + c.sway * 0.3f;
+        EXPECT_NEAR(moved.x, c.velocity.x, slack);
+        EXPECT_NEAR(moved.y, c.velocity.y, slack);
+        const float reach = 50 + 10 + c.sway + kPixel;  // half the box, half a dot, the sway
+        const Vec2 at = Vec2{960, 540} + c.velocity * (1 + 1.0f / 60);
+        EXPECT_GE(after.min.x, at.x - reach);
+        EXPECT_LE(after.max.x, at.x + reach);
+        EXPECT_GT(after.max.x - after.min.x, 100 + c.sway) << "the sway does not swing them";
+    }
 }
 
 }  // namespace
