@@ -137,7 +137,19 @@ struct Quat {
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
     // Rotates a vector.
-    Vec3 operator*(Vec3 v) const;
+    Vec3 operator*(Vec3 v) const {
+        // Most objects are not turned at all. For them the formula below only adds zeros to
+        // each finite component, which is the component plus 0 (a -0 coming out as +0).
+        if (x == 0 && y == 0 && z == 0 && w == 1 && std::isfinite(v.x) && std::isfinite(v.y) &&
+            std::isfinite(v.z))
+            return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
+        // v' = v + w t + q x t with t = 2 (q x v)
+        const float tx = 2 * (y * v.z - z * v.y);
+        const float ty = 2 * (z * v.x - x * v.z);
+        const float tz = 2 * (x * v.y - y * v.x);
+        return {v.x + w * tx + (y * tz - z * ty), v.y + w * ty + (z * tx - x * tz),
+                v.z + w * tz + (x * ty - y * tx)};
+    }
     Quat inverse() const { return {-x, -y, -z, w}; }
 };
 

@@ -2,6 +2,7 @@
 // follow bones, and a simple ragdoll.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -163,8 +164,11 @@ class Skeleton {
     Bone* FindBone(const std::string& name) const;
     void SetToSetupPose();
     void UpdateWorldTransform();
+    // Differs between any two skeletons built in one run, so a cache can tell a rebuilt one.
+    uint64_t id() const { return id_; }
 
   private:
+    uint64_t id_;
     std::shared_ptr<const SkeletonData> data_;
     std::vector<std::unique_ptr<Bone>> bones_;
 };
@@ -316,6 +320,12 @@ class BoneFollower : public Behaviour {
 
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    // The bone last found for `foundName_` in the skeleton of id `skeletonId_`.
+    uint64_t skeletonId_ = 0;
+    std::string foundName_;
+    const Bone* bone_ = nullptr;
 };
 
 }  // namespace vd

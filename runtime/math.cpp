@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/math.h"
 
@@ -11,6 +13,14 @@ Quat Quat::Euler(Vec3 deg) {
         (which == 0 ? q.x : which == 1 ? q.y : q.z) = std::sin(h);
         return q;
     };
+    // A turn about z alone (every 2D turn): the two other factors are exactly the identity,
+    // and multiplying by them changes only a z of -0 into +0.
+    if (std::bit_cast<uint32_t>(deg.x) == 0 && std::bit_cast<uint32_t>(deg.y) == 0 &&
+        std::isfinite(deg.z)) {
+        Quat q = axis(deg.z, 2);
+        q.z += 0.0f;
+        return q;
+    }
     // Z first, then X, then Y.
     return axis(deg.y, 1) * axis(deg.x, 0) * axis(deg.z, 2);
 }
@@ -38,15 +48,6 @@ Vec3 Quat::eulerAngles() const {
         return d;
     };
     return {wrap(a), wrap(b), wrap(c)};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    // v' = v + w t + q x t with t = 2 (q x v)
-    float tx = 2 * (y * v.z - z * v.y);
-    float ty = 2 * (z * v.x - x * v.z);
-    float tz = 2 * (x * v.y - y * v.x);
-    return {v.x + w * tx + (y * tz - z * ty), v.y + w * ty + (z * tx - x * tz),
-            v.z + w * tz + (x * ty - y * tx)};
 }
 
 }  // namespace vd

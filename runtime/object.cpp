@@ -40,7 +40,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 p) const {
     const Transform* par = parent();
     Vec3 q = par ? par->InverseTransformPoint(p) : p;
     Vec3 r = localRotation_.inverse() * (q - localPosition_);
-    auto div = [](float a, float s) { return s != 0 ? a / s : 0.0f; };
+    // Dividing by a scale of 1 is exact, and most scales are 1.
+    auto div = [](float a, float s) { return s == 1 ? a : s != 0 ? a / s : 0.0f; };
     return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
 }
 

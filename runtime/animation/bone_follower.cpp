@@ -34,8 +34,15 @@ BoneFollower::~BoneFollower() {
 void BoneFollower::Follow() {
     SkeletonAnimation* sa = skeletonAnimation.get();
     if (!sa) return;
-    // Looked up each time: the skeleton is rebuilt when its data asset changes.
-    const Bone* bone = sa->FindBone(boneName);
+    Skeleton* skeleton = sa->skeleton();
+    if (!skeleton) return;
+    // Found again only when the skeleton was rebuilt (its data asset changed) or the name did.
+    if (skeletonId_ != skeleton->id() || foundName_ != boneName) {
+        skeletonId_ = skeleton->id();
+        foundName_ = boneName;
+        bone_ = skeleton->FindBone(boneName);
+    }
+    const Bone* bone = bone_;
     if (!bone) return;
     const Transform& st = sa->transform();
     if (followXYPosition) {

@@ -103,6 +103,8 @@ void Bone::AimAt(const Bone& target) {
 }
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
+    static uint64_t built = 0;
+    id_ = ++built;
     bones_.reserve(data_->bones.size());
     for (const auto& bd : data_->bones)
         bones_.push_back(

@@ -241,6 +241,32 @@ TEST_F(SkeletonTest, BoneFollowerTakesTheBonePositionAndTurn) {
     EXPECT_NEAR(neither->transform().eulerAngles().z, 0, 1e-3);
 }
 
+// The follower keeps the bone it found; it must look again when told another name, and when
+// the skeleton is rebuilt from another data asset (whose bones are other objects).
+TEST_F(SkeletonTest, BoneFollowerFindsItsBoneAgainAfterARenameOrANewSkeleton) {
+    GameObject* part = GameObject::Create("part");
+    auto* f = part->AddComponent<BoneFollower>();
+    f->skeletonAnimation = skel;
+    f->boneName = "hand";
+    Frames(1);
+    ExpectAt(part->transform().position(), 3, 0);
+
+    f->boneName = "arm";
+    Frames(1);
+    ExpectAt(part->transform().position(), 1, 0);
+
+    skel->skeletonDataAsset = test::SkeletonFrom(R"({"bones": [
+        {"name": "root"}, {"name": "arm", "parent": "root", "y": 4}]})");
+    Frames(1);
+    ExpectAt(part->transform().position(), 0, 4);
+
+    f->boneName = "hand";
+    part->transform().setPosition({7, 7, 0});
+    Frames(1);
+    // No such bone: left where it is.
+    ExpectAt(part->transform().position(), 7, 7);
+}
+
 TEST_F(SkeletonTest, RagdollFallsToTheFloorAndHandsBackToTheAnimation) {
     go->transform().setPosition({0, 10, 0});
     skel->ragdollFloorY = 0;
