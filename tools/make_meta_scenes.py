@@ -58,6 +58,9 @@ WHITE = [1, 1, 1, 1]
 PAPER = [1, 0.973, 0.906, 1]
 GOLD = [0.949, 0.757, 0.306, 1]
 INK = [0.118, 0.106, 0.141, 1]
+# A modal's backdrop, as the battle's dialogs have: what lies behind a dialog is dimmed
+# evenly, so the dialog alone reads as pressable.
+DIM = [0.08, 0.07, 0.1, 0.62]
 
 
 def text(t, size=40, color=None, bold=False):
@@ -179,7 +182,9 @@ def main_buttons():
                glyph="ui_more"),
     ])
     b3 = ui("Buttons3", rect((0, 0), (1920, 1080)), active=False, children=[
-        ui("Frame", rect((0, -50), (620, 620)), image(WHITE, "ui_panel", False, sliced=True)),
+        ui("Dim", rect(stretch=True), image(DIM)),
+        ui("Frame", rect((0, -50), (620, 620)),
+           image(WHITE, "ui_panel_solid", False, sliced=True)),
         label("Heading", (0, 200), (560, 80), "Game mode", 48, GOLD),
         button("Button100Idle", (0, 90), (460, 110), "100% idle", [home("GameMode100Idle", True)]),
         button("Button50Idle", (0, -40), (460, 110), "50% idle", [home("GameMode50Idle", True)]),

@@ -98,9 +98,9 @@ def button(base, dark):
     ])
 
 
-def panel():
+def panel(opacity=0.94):
     return svg(128, 128, [
-        rrect(3, 3, 122, 122, 26, "panel", "ink", 4, opacity=0.94),
+        rrect(3, 3, 122, 122, 26, "panel", "ink", 4, opacity=opacity),
         rrect(11, 11, 106, 106, 18, "none", "panel-light", 3),
         rrect(6, 6, 116, 116, 22, "none", "gold-dark", 1.5, opacity=0.8),
     ])
@@ -493,6 +493,8 @@ def sprites():
         "ui_button_gold": (button("gold", "gold-dark"), 36),
         "ui_button_stone": (button("stone", "stone-dark"), 36),
         "ui_panel": (panel(), 40),
+        # For a dialog that opens over text: nothing behind it may show through.
+        "ui_panel_solid": (panel(None), 40),
         "ui_card": (card(), 28),
         "ui_gauge": (gauge_frame(), 21),
         "ui_gauge_life": (gauge_fill("life", "life-dark"), 15),
