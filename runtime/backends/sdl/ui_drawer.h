@@ -1,5 +1,5 @@
-// The UI on every canvas: images (with fill amount), texts, sliders, opacity groups, and the
-// hover and pressed looks of buttons.
+// The UI on every canvas: images (with fill amount), texts, sliders, opacity groups, particle
+// systems, and the hover and pressed looks of buttons.
 #pragma once
 
 #include "runtime/backends/sdl/draw_context.h"

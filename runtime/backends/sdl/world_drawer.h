@@ -7,7 +7,8 @@
 
 namespace vd::runtime::sdl {
 
-// Draws every active renderer and particle system in sorting order (layer, order, creation).
+// Draws every active renderer and particle system in sorting order (layer, order, creation);
+// a particle system under a canvas is left to the UI.
 void DrawWorld(DrawContext& ctx, const Camera& camera);
 
 // Rank of a sorting layer name: "Background" < "Default" (and unknown names) < "Foreground"
