@@ -71,7 +71,10 @@ void EnemyLook::OnEnable() {
 void EnemyLook::LateUpdate() {
     Enemy* e = enemy.get();
     if (!e) return;
-    Burrow(e->enemyState == ENEMYSTATE::SPAWNING);
+    // Killed while still climbing, its death plays where it was: what is under the ground
+    // line stays hidden there.
+    Burrow(e->enemyState == ENEMYSTATE::SPAWNING ||
+           (burrowed_ && e->enemyState == ENEMYSTATE::DEATH));
     if (burrowed_ && !surfaced_) Surface();
     const float dt = Time::deltaTime();
     if (e->enemyState == ENEMYSTATE::DEATH) {

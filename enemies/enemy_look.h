@@ -42,9 +42,9 @@ class EnemyLook : public Behaviour {
     // After death: seconds the body stays before it fades, and the fade's length.
     float fadeDelay = 0.65f;
     float fadeTime = 0.3f;
-    // Sorting layer the parts draw on while the enemy climbs out of the ground, one drawn
-    // under the ground strip, so nothing of it shows below the ground line; empty keeps the
-    // parts' own layers.
+    // Sorting layer the parts draw on while the enemy climbs out of the ground (and while it
+    // dies, if killed then), one drawn under the ground strip, so nothing of it shows below
+    // the ground line; empty keeps the parts' own layers.
     std::string burrowLayer;
     // A pooled puff of dirt shown at burrowPoint where it breaks the ground.
     Ref<GameObject> burrowFX;

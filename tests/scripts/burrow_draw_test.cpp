@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "core/global_value.h"
+#include "enemies/enemy.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/resources.h"
@@ -88,6 +90,33 @@ TEST_F(BurrowDrawTest, ShowsOnlyWhatHasClimbedOutOfTheGround) {
     Frames(60);  // out and walking: it stands on the ground like any other enemy
     const auto [with, without] = WithAndWithout(drawer, e7);
     EXPECT_GT(Differing(with, without, kGroundRow - 40, kGroundRow, 0, kWidth), 40);
+}
+
+TEST_F(BurrowDrawTest, KilledWhileClimbingItDiesUnderTheGroundLine) {
+    GlobalValue::levelPlaying = 1;
+    SceneManager::LoadScene("1");
+    Frames(30);
+    GameObject* original = Resources::Load("[Enemy] E7");
+    ASSERT_NE(original, nullptr);
+    GameObject* e7 = Instantiate(original, Vec3{3, -2.2f, 0}, Quat::identity());
+    ASSERT_NE(e7, nullptr);
+    Frames(20);  // a third into the climb
+    Enemy* enemy = e7->GetComponent<Enemy>();
+    ASSERT_NE(enemy, nullptr);
+    enemy->TakeDamage(FLT_MAX, {0, 0}, {3, -2}, nullptr, BODYPART::BODY, nullptr);
+    ASSERT_EQ(enemy->enemyState, ENEMYSTATE::DEATH);
+    const int left = kWidth / 2 + 2 * 27, right = kWidth / 2 + 4 * 27;
+    runtime::sdl::FrameDrawer drawer(renderer);
+    // Through its death, up to the fade.
+    for (int frames : {1, 10, 20}) {
+        SCOPED_TRACE(frames);
+        Frames(frames);
+        const auto [with, without] = WithAndWithout(drawer, e7);
+        EXPECT_GT(Differing(with, without, 0, kGroundRow, left, right), 40)
+            << "its death shows above the ground";
+        EXPECT_EQ(Differing(with, without, kGroundRow + 2, kHeight, left, right), 0)
+            << "nothing of it shows below the ground line";
+    }
 }
 
 }  // namespace
