@@ -82,6 +82,25 @@ Vec2 FloatingTextManager::TextBox(const std::string& message) const {
     return {static_cast<float>(message.size()) * spreadCharSize.x * k, spreadCharSize.y * k};
 }
 
+bool FloatingTextManager::PlaceBounds(Vec2 own, float rise, Vec2& lo, Vec2& hi) const {
+    const Camera* camera = Camera::main();
+    if (!camera) return false;
+    const Canvas* canvas = myCanvas.get();
+    const float bar = canvas ? topBarHeight * canvas->scaleFactor() : 0;
+    const float width = static_cast<float>(camera->pixelWidth());
+    const float height = static_cast<float>(camera->pixelHeight());
+    const Vec3 a = camera->ScreenToWorldPoint({0, 0, 0});
+    const Vec3 b = camera->ScreenToWorldPoint({width, std::max(0.0f, height - bar), 0});
+    // Half a character off the sides, as between numbers.
+    const Vec2 margin = own / 2 + Vec2{spreadCharSize.x / 2, 0};
+    lo = {std::min(a.x, b.x) + margin.x, std::min(a.y, b.y) + margin.y};
+    hi = {std::max(a.x, b.x) - margin.x, std::max(a.y, b.y) - margin.y - rise};
+    // A screen too small for the number: its middle.
+    if (lo.x > hi.x) lo.x = hi.x = (lo.x + hi.x) / 2;
+    if (lo.y > hi.y) lo.y = hi.y = (lo.y + hi.y) / 2;
+    return true;
+}
+
 Vec2 FloatingTextManager::SpreadPoint(const std::string& message, Vec2 hitPoint) {
     const float now = Time::time();
     const vd::FloatingText* look = Look();
@@ -92,6 +111,15 @@ Vec2 FloatingTextManager::SpreadPoint(const std::string& message, Vec2 hitPoint)
         return !t || !t->gameObject()->activeInHierarchy() || now - r.shownAt >= opaque;
     });
     const Vec2 own = TextBox(message);
+    // Over a crowd at the edge of the screen, numbers are kept on it and off the HUD's bar:
+    // the hit's place is pulled inside, and the places tried beside it stay inside too.
+    Vec2 lo, hi;
+    const bool bounded = PlaceBounds(own, look ? look->RiseAfter(opaque) : 0, lo, hi);
+    if (bounded)
+        hitPoint = {std::clamp(hitPoint.x, lo.x, hi.x), std::clamp(hitPoint.y, lo.y, hi.y)};
+    auto inside = [&](Vec2 at) {
+        return !bounded || (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y);
+    };
     // Columns clear the widest number beside this one; rows the tallest of all.
     Vec2 biggest{0, own.y};
     for (const Recent& r : recent_)
@@ -127,6 +155,7 @@ Vec2 FloatingTextManager::SpreadPoint(const std::string& message, Vec2 hitPoint)
     Vec2 best = hitPoint;
     int fewest = -1;
     for (const auto& [distance, at] : tries) {
+        if (!inside(at)) continue;
         const int n = conflicts(at);
         if (fewest < 0 || n < fewest) best = at, fewest = n;
         if (n == 0) break;
@@ -147,6 +176,7 @@ VD_REGISTER_COMPONENT(FloatingTextManager, Behaviour) {
     b.field("FloatTextParent", &C::FloatTextParent);
     b.field("spreadTime", &C::spreadTime);
     b.field("spreadCharSize", &C::spreadCharSize);
+    b.field("topBarHeight", &C::topBarHeight);
     b.op("ShowText",
          static_cast<void (C::*)(const std::string&, Vec2, Color, Vec2, int)>(&C::ShowText));
     b.op("ShowText", static_cast<void (C::*)(const FloatingTextParameter&, Vec2)>(&C::ShowText));

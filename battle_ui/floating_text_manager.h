@@ -37,6 +37,9 @@ class FloatingTextManager : public Behaviour, public IFloatingTextShow {
     // A character's width and a line's height of a default-sized number, outline included,
     // in world units; the pop-up's pop scale is added to them.
     Vec2 spreadCharSize{0.24f, 0.3f};
+    // Height of the HUD's bar along the top of the screen, in canvas units: a number starts
+    // inside the screen and low enough to rise clear of the bar until it fades.
+    float topBarHeight = 0;
 
     // Shows `message` at ownerPosition + localOffset (world units); fontSize -1 for the default.
     void ShowText(const std::string& message, Vec2 localOffset, Color textColor, Vec2 ownerPosition,
@@ -54,6 +57,9 @@ class FloatingTextManager : public Behaviour, public IFloatingTextShow {
     Vec2 TextBox(const std::string& message) const;
     // Where a number for a hit at hitPoint starts, clear of the recent ones.
     Vec2 SpreadPoint(const std::string& message, Vec2 hitPoint);
+    // The rectangle [lo, hi] a number of box `own` that rises by `rise` may start in; false
+    // without a battle camera.
+    bool PlaceBounds(Vec2 own, float rise, Vec2& lo, Vec2& hi) const;
 
     struct Recent {
         Ref<vd::FloatingText> text;

@@ -325,6 +325,49 @@ TEST_F(FloatingTextTest, NumbersApartInPlaceOrTimeStayOverTheirHits) {
     EXPECT_EQ(last->currentPos, (Vec2{3, 3}));
 }
 
+// A crowd struck at an edge of the screen: its numbers stay on the screen and below the HUD's
+// top bar while they show in full, and still apart.
+TEST_F(FloatingTextTest, NumbersAtTheScreensEdgesStayOnItAndBelowTheTopBar) {
+    struct Case {
+        const char* where;
+        Vec2 first, step;
+    };
+    const Case cases[] = {
+        {"right edge", {8.6f, -2}, {0.12f, 0}},
+        {"left edge", {-8.7f, -2}, {-0.12f, 0}},
+        {"under the top bar", {-1, 3.4f}, {0.15f, 0.02f}},
+        {"bottom edge", {2, -5.3f}, {0.15f, 0}},
+        {"past the corner", {12, 9}, {0, 0}},
+    };
+    // 1920 x 1080 pixels see 10 units of height: 108 pixels a unit. The bar is 140 of them.
+    const float halfWidth = 960 / 108.0f, bottom = -5, barBottom = 5 - 140 / 108.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        TearDown();
+        SetUp();
+        FloatingTextManager* m = Battle(36, 16, true);
+        m->topBarHeight = 140;
+        for (int i = 0; i < 8; ++i)
+            m->ShowText("1000", {0, 1}, Color::white(), c.first + c.step * static_cast<float>(i),
+                        -1);
+        const std::vector<FloatingText*> shown = AllShown();
+        ASSERT_EQ(shown.size(), 8u);
+        for (int frame = 0; frame < 31; ++frame) {  // until they start to fade
+            Frames(1);
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const Box b = DrawnBox(*shown[i], {100, 0});
+                ASSERT_GE(b.centre.x - b.half.x, -halfWidth) << i << " at frame " << frame;
+                ASSERT_LE(b.centre.x + b.half.x, halfWidth) << i << " at frame " << frame;
+                ASSERT_GE(b.centre.y - b.half.y, bottom) << i << " at frame " << frame;
+                ASSERT_LE(b.centre.y + b.half.y, barBottom) << i << " at frame " << frame;
+                for (size_t j = i + 1; j < shown.size(); ++j)
+                    ASSERT_FALSE(Overlap(b, DrawnBox(*shown[j], {100, 0})))
+                        << "numbers " << i << " and " << j << " at frame " << frame;
+            }
+        }
+    }
+}
+
 TEST_F(FloatingTextTest, NothingShowsWithoutAPooledTemplate) {
     FloatingTextManager* m = Battle();
     GameObject* stranger = GameObject::Create("NeverPooled");
