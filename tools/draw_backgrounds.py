@@ -16,7 +16,8 @@ SPRITES = pathlib.Path(__file__).resolve().parent.parent / "data" / "sprites"
 W = 1800
 
 # Per world: sky top and horizon, far, mid, near, ground top and body, the light (sun or moon)
-# and what stands on the hills.
+# and what stands on the hills. Snow is third, since the map's snow falls on the third and
+# sixth worlds.
 WORLDS = [
     dict(name="meadow", sky=("#8FB3C9", "#D3E2E6"), far="#A9BDB4", mid="#8BA58E",
          near="#6F8C62", ground=("#6E8B4E", "#4F6639"), light="#F6E7B0", clouds="#F4F7F6",
@@ -24,12 +25,12 @@ WORLDS = [
     dict(name="forest", sky=("#86A9B8", "#CFDFDC"), far="#9CB5A8", mid="#7A9A80",
          near="#5B7D55", ground=("#5F7F44", "#435C31"), light="#F2E6B8", clouds="#EEF3F0",
          props="pines"),
-    dict(name="desert", sky=("#C7AF86", "#EDE2CC"), far="#D9C7A3", mid="#C7A97E",
-         near="#AD8B5E", ground=("#C9A66B", "#98764A"), light="#FFF1C4", clouds="#F7EFDF",
-         props="cacti"),
     dict(name="snow", sky=("#A3B8CC", "#E4ECF1"), far="#D3DDE6", mid="#B6C6D3",
          near="#98ADBD", ground=("#E8EEF2", "#A9B8C4"), light="#FBFBF2", clouds="#FFFFFF",
          props="peaks"),
+    dict(name="desert", sky=("#C7AF86", "#EDE2CC"), far="#D9C7A3", mid="#C7A97E",
+         near="#AD8B5E", ground=("#C9A66B", "#98764A"), light="#FFF1C4", clouds="#F7EFDF",
+         props="cacti"),
     dict(name="swamp", sky=("#8C9F94", "#C8D2C2"), far="#9DAA98", mid="#7D8E74",
          near="#5F7156", ground=("#5E6B45", "#3F4A30"), light="#E7E6C0", clouds="#DCE2D6",
          props="dead"),
