@@ -42,10 +42,10 @@ BOSSES = [
      {"damage": 120}, 1.9),
     ("[BOSS] BOSS 8", "range", {"health": 12000, "walkSpeed": 0.9},
      {"damage": 50, "multiShoot": 5, "shootingRate": 2.5}, 1.9),
-    ("[BOSS] BOSS 9", "melee", {"health": 15000, "walkSpeed": 0.8}, {"damage": 90, "minion": "[Enemy] E1"}, 1.9),
-    ("[BOSS] BOSS 10", "throw", {"health": 18000, "walkSpeed": 0.9}, {"damage": 80}, 2.0),
-    ("[BOSS] BOSS 11", "melee", {"health": 22000, "walkSpeed": 1.0, "hitBehavior": "CANKNOCKBACK"},
-     {"damage": 120}, 2.2),
+    ("[BOSS] BOSS 9", "melee", {"health": 35000, "walkSpeed": 1.3}, {"damage": 200, "minion": "[Enemy] E1"}, 1.9),
+    ("[BOSS] BOSS 10", "throw", {"health": 45000, "walkSpeed": 1.4}, {"damage": 80}, 2.0),
+    ("[BOSS] BOSS 11", "melee", {"health": 55000, "walkSpeed": 1.5, "hitBehavior": "CANKNOCKBACK"},
+     {"damage": 300}, 2.2),
 ]
 
 # How each enemy looks: head, headgear, torso, back item, weapon and colours (names of the
