@@ -22,7 +22,7 @@ ENEMIES = [
                              "killPoint": 10}, {"damage": 35}, 1.25),
     ("[Enemy] E5", "melee", {"health": 160, "walkSpeed": 3.5, "killPoint": 8}, {"damage": 15}, 0.9),
     ("[Enemy] E6", "range", {"health": 380, "walkSpeed": 1.3},
-     {"damage": 20, "multiShoot": 3, "shootingRate": 2}, 1.05),
+     {"damage": 25, "multiShoot": 3, "shootingRate": 2}, 1.05),
     ("[Enemy] E7", "melee", {"health": 420, "walkSpeed": 1.6, "startBehavior": "BURROWUP",
                              "spawnDelay": 1.2}, {"damage": 25}, 1.0),
     ("[Enemy] E8", "melee", {"health": 300, "walkSpeed": 2.2, "dieBehavior": "BLOWUP"},

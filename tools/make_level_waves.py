@@ -39,14 +39,9 @@ HEAVY_FROM = 11
 HEAVY_FIRST = 2
 HEAVY_STEP = 3.5
 HEAVY_RATE = 0.0
-# Levels whose waves close with a second group of sturdy kinds, LATE_GROUP of them LATE_RATE
-# seconds apart, one wave in LATE_EVERY: the last world's hard fights.
-LATE_FROM = 61
-LATE_GROUP = 4
-LATE_EVERY = 2
-LATE_RATE = 0.3
-# More than this many in one tight group overrun the wall whatever the player owns.
-HEAVY_MAX = 16
+# More than this many in one tight group, with the rest of a wave about, overrun the wall
+# whatever the player owns.
+HEAVY_MAX = 14
 # Seconds between two enemies of a group: 1 on level 1, shrinking to RATE_LAST on level 70.
 RATE_LAST = 0.1
 # Seconds before each wave, and before a boss.
@@ -56,6 +51,29 @@ BOSS_WAIT = 2.0
 # close their level (behind the last world's crowds a leading boss overruns any wall).
 BOSS_LEADS_UNTIL = 49
 BOSS_LEAD = 10.0
+# From SIEGE_FROM on a level without a boss ends with a wave of its own: crossbowmen in one
+# tight group, SIEGE_FIRST of them and one more every SIEGE_STEP levels. Nothing comes
+# behind them, so the few that reach their range hurt the wall for a while and no more.
+SIEGE_FROM = 41
+SIEGE_KIND = "[Enemy] E6"
+SIEGE_FIRST = 13
+SIEGE_STEP = 1.5
+# From SIEGE_LATE_FROM on, once the shop has little left to sell, it grows by SIEGE_LATE a
+# level.
+SIEGE_LATE_FROM = 55
+SIEGE_LATE = 1.5
+# Beyond this many the crossbowmen overrun the wall whatever the player owns.
+SIEGE_MAX = 29
+# Levels whose own waves are crossbowmen enough: a smaller siege, or none.
+SIEGE_SMALLER = {67: 0}
+# From GUARD_FROM on a boss brings a guard of GUARD_KIND close behind it: BOSS_GUARD of
+# them, one more every GUARD_STEP boss numbers. (Earlier bosses lead a wave, which is guard
+# enough; a guard of crossbowmen would shoot the wall down behind a boss.)
+GUARD_FROM = 50
+GUARD_KIND = "[Enemy] E4"
+BOSS_GUARD = 2
+GUARD_STEP = 3
+GUARD_RATE = 0.3
 
 
 def template(name):
@@ -111,10 +129,6 @@ def level_waves(level):
             entry = spawn(heavy[(level + w) % len(heavy)], count, level, 1.0)
             entry["rate"] = HEAVY_RATE
             spawns.append(entry)
-            if level >= LATE_FROM and w % LATE_EVERY == LATE_EVERY - 1:
-                entry = spawn(heavy[(level + w + 1) % len(heavy)], LATE_GROUP, level, 0.5)
-                entry["rate"] = LATE_RATE
-                spawns.append(entry)
         wave = {"enemySpawns": spawns}
         if w > 0 and WAVE_WAIT != 3.0:
             wave["wait"] = WAVE_WAIT
@@ -124,12 +138,26 @@ def level_waves(level):
         # it reaches the wall.
         number = BOSSES[level]
         bosses = [spawn("[BOSS] BOSS %d" % number, 1, level, BOSS_WAIT)]
+        guard = BOSS_GUARD + number // GUARD_STEP if level >= GUARD_FROM else 0
+        if guard:
+            entry = spawn(GUARD_KIND, guard, level, 0.5)
+            entry["rate"] = GUARD_RATE
+            bosses.append(entry)
         last = waves[-1]["enemySpawns"]
         if level <= BOSS_LEADS_UNTIL:
             last[0]["wait"] = BOSS_LEAD
             last[:0] = bosses
         else:
             last.extend(bosses)
+    if level >= SIEGE_FROM and level not in BOSSES:
+        early = min(level, SIEGE_LATE_FROM) - SIEGE_FROM
+        late = max(0, level - SIEGE_LATE_FROM)
+        count = min(SIEGE_MAX, SIEGE_FIRST + int(early / SIEGE_STEP + late * SIEGE_LATE))
+        count = SIEGE_SMALLER.get(level, count)
+        if count > 0:
+            entry = spawn(SIEGE_KIND, count, level)
+            entry["rate"] = 0.0
+            waves.append({"enemySpawns": [entry]})
     return waves
 
 
