@@ -51,9 +51,9 @@ BOSS_WAIT = 2.0
 # close their level (behind the last world's crowds a leading boss overruns any wall).
 BOSS_LEADS_UNTIL = 49
 BOSS_LEAD = 10.0
-# From SIEGE_FROM on a level without a boss ends with a wave of its own: crossbowmen in one
-# tight group, SIEGE_FIRST of them and one more every SIEGE_STEP levels. Nothing comes
-# behind them, so the few that reach their range hurt the wall for a while and no more.
+# From SIEGE_FROM on a level without a boss ends with a siege: crossbowmen in one tight
+# group, SIEGE_FIRST of them and one more every SIEGE_STEP levels. Nothing comes behind
+# them, so the few that reach their range hurt the wall for a while and no more.
 SIEGE_FROM = 41
 SIEGE_KIND = "[Enemy] E6"
 SIEGE_FIRST = 13
@@ -64,8 +64,12 @@ SIEGE_LATE_FROM = 55
 SIEGE_LATE = 1.5
 # Beyond this many the crossbowmen overrun the wall whatever the player owns.
 SIEGE_MAX = 29
-# Levels whose own waves are crossbowmen enough: a smaller siege, or none.
-SIEGE_SMALLER = {67: 0}
+# Levels whose own waves are crossbowmen enough are besieged by bowmen instead.
+SIEGE_KIND_AT = {67: "[Enemy] E2"}
+# A siege marches in even ranks of at most SIEGE_RANK, one right behind the other.
+SIEGE_RANK = 20
+# Seconds between the last group of the level and the siege.
+SIEGE_WAIT = 6.0
 # From GUARD_FROM on a boss brings a guard of GUARD_KIND close behind it: BOSS_GUARD of
 # them, one more every GUARD_STEP boss numbers. (Earlier bosses lead a wave, which is guard
 # enough; a guard of crossbowmen would shoot the wall down behind a boss.)
@@ -153,11 +157,14 @@ def level_waves(level):
         early = min(level, SIEGE_LATE_FROM) - SIEGE_FROM
         late = max(0, level - SIEGE_LATE_FROM)
         count = min(SIEGE_MAX, SIEGE_FIRST + int(early / SIEGE_STEP + late * SIEGE_LATE))
-        count = SIEGE_SMALLER.get(level, count)
-        if count > 0:
-            entry = spawn(SIEGE_KIND, count, level)
+        kind = SIEGE_KIND_AT.get(level, SIEGE_KIND)
+        last = waves[-1]["enemySpawns"]
+        ranks = -(-count // SIEGE_RANK)
+        for r in range(ranks):
+            entry = spawn(kind, count // ranks + (r < count % ranks), level,
+                          SIEGE_WAIT if r == 0 else 0.0)
             entry["rate"] = 0.0
-            waves.append({"enemySpawns": [entry]})
+            last.append(entry)
     return waves
 
 

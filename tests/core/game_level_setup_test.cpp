@@ -84,7 +84,9 @@ TEST_F(GameLevelSetupTest, ShippedDataHoldsEveryLevelInOrder) {
     const std::set<int> bossLevels = {10, 20, 27, 28, 30, 39, 40, 43, 44,
                                       45, 46, 48, 49, 50, 60, 68, 69, 70};
     std::set<std::string> seen;
-    int lastRegular = 0;
+    // The last count of a boss level and of a level without one: from level 41 the levels
+    // without a boss end with a siege that boss levels do without, so each kind grows apart.
+    int lastRegular[2] = {0, 0};
     float lastRate = 1.0f;
     for (int n = 1; n <= 70; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
@@ -120,12 +122,13 @@ TEST_F(GameLevelSetupTest, ShippedDataHoldsEveryLevelInOrder) {
             }
         }
         EXPECT_EQ(boss, bossLevels.count(n) == 1) << "bosses where the boss themes play";
-        EXPECT_GE(regularCount, lastRegular) << "never fewer enemies than the level before";
+        EXPECT_GE(regularCount, lastRegular[boss ? 1 : 0])
+            << "never fewer enemies than the level of the same kind before";
         // Denser later: the group that opens a level never spreads wider than the last one's.
         const float opening = lw->Waves.front().enemySpawns.front().rate;
         EXPECT_LE(opening, lastRate);
         lastRate = opening;
-        lastRegular = regularCount;
+        lastRegular[boss ? 1 : 0] = regularCount;
         // Introduced gradually: at most one enemy new to the player per level.
         size_t fresh = 0;
         for (const std::string& r : regular) fresh += seen.insert(r).second ? 1 : 0;
