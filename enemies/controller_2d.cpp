@@ -35,8 +35,9 @@ void Controller2D::Move(Vec3 velocity, bool standingOnPlatform, bool _isFacingRi
 
 void Controller2D::Move(Vec3 velocity, Vec2 input, bool standingOnPlatform) {
     Vec3 v = velocity;
-    CalculateRaySpacing();
-    UpdateRaycastOrigins();
+    const Bounds inset = InsetBounds();
+    SpaceRays(inset);
+    PlaceRayOrigins(inset);
     collisions.Reset();
     collisions.velocityOld = v;
     playerInput = input;

@@ -167,9 +167,12 @@ Routine Enemy::UnShockCo() {
 }
 
 void Enemy::BattleWideEffects() {
-    const int slow = Store::GetInt("isSlowBoosterEnabled", 0);
+    // Read by every enemy every frame: the keys are built once, not once a read.
+    static const std::string kSlow = "isSlowBoosterEnabled", kGameEnd = "isGameEnd",
+                             kBoost = "isDamageBoosterEnabled";
+    const int slow = Store::GetInt(kSlow, 0);
     if (slow == 1 && currentHealth >= 1) {
-        if (enemyState != ENEMYSTATE::ATTACK && Store::GetInt("isGameEnd", 0) == 0)
+        if (enemyState != ENEMYSTATE::ATTACK && Store::GetInt(kGameEnd, 0) == 0)
             AnimSetBool("hit", true);
         isBackSpeed = true;
         multipleSpeed = 0;
@@ -179,7 +182,7 @@ void Enemy::BattleWideEffects() {
         multipleSpeed = 1;
     }
 
-    const int boost = Store::GetInt("isDamageBoosterEnabled", 0);
+    const int boost = Store::GetInt(kBoost, 0);
     if (boost == 1 && isCanSpecialDamage) {
         isCanSpecialDamage = false;
         if (currentHealth >= 1) AnimSetBool("hit", true);
@@ -192,7 +195,7 @@ void Enemy::BattleWideEffects() {
     }
 
     static const struct {
-        const char* key;
+        std::string key;
         int amount;
     } kPotions[] = {
         {"isPotionDamage", 25000}, {"isPotionDamage2", 50000}, {"isPotionDamage3", 100000}};

@@ -22,15 +22,21 @@ Bounds RaycastController::InsetBounds() const {
 }
 
 void RaycastController::CalculateRaySpacing() {
-    Bounds b = InsetBounds();
+    SpaceRays(InsetBounds());
+}
+
+void RaycastController::UpdateRaycastOrigins() {
+    PlaceRayOrigins(InsetBounds());
+}
+
+void RaycastController::SpaceRays(const Bounds& b) {
     horizontalRayCount = std::max(horizontalRayCount, 2);
     verticalRayCount = std::max(verticalRayCount, 2);
     horizontalRaySpacing = b.size.y / static_cast<float>(horizontalRayCount - 1);
     verticalRaySpacing = b.size.x / static_cast<float>(verticalRayCount - 1);
 }
 
-void RaycastController::UpdateRaycastOrigins() {
-    Bounds b = InsetBounds();
+void RaycastController::PlaceRayOrigins(const Bounds& b) {
     Vec2 lo = b.min(), hi = b.max();
     raycastOrigins.bottomLeft = {lo.x, lo.y};
     raycastOrigins.bottomRight = {hi.x, lo.y};

@@ -34,6 +34,10 @@ class RaycastController : public Behaviour {
   protected:
     // World bounds of the box shrunk by the skin on every side.
     Bounds InsetBounds() const;
+    // CalculateRaySpacing and UpdateRaycastOrigins from inset bounds already taken, so that a
+    // move asks the box for its bounds once.
+    void SpaceRays(const Bounds& inset);
+    void PlaceRayOrigins(const Bounds& inset);
 };
 
 }  // namespace vd
