@@ -182,7 +182,8 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeChain_ = true;  // activeSelf_ here and up to the root
     bool destroyPending_ = false;
-    int movedSlot_ = -1;  // place in the list of moved objects, -1 when not in it
+    int movedSlot_ = -1;           // place in the list of moved objects, -1 when not in it
+    void* physicsLink_ = nullptr;  // the physics world's record of its colliders and body
     Transform transform_{this};
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

@@ -37,6 +37,8 @@ struct Access {
     static void SetActiveSelfRaw(GameObject* g, bool a);
     static Component* AttachRaw(GameObject* g, std::unique_ptr<Component> c);
     static int& movedSlot(GameObject* g) { return g->movedSlot_; }
+    static void*& physicsLink(GameObject* g) { return g->physicsLink_; }
+    static void* physicsLink(const GameObject* g) { return g->physicsLink_; }
 };
 }  // namespace detail
 

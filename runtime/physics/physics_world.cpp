@@ -48,14 +48,16 @@ void PhysicsWorld::MakeWorld() {
 void PhysicsWorld::Reset() {
     for (auto& cs : colliders_) cs->collider->shapeHandle = nullptr;
     for (auto& bs : bodies_) bs->rb->bodyHandle = nullptr;
+    for (auto& [g, link] : links_)
+        detail::Access::physicsLink(const_cast<GameObject*>(g)) = nullptr;
+    links_.clear();
+    objectsWithBody_ = 0;
     colliders_.clear();
     checks_.clear();
-    collidersOn_.clear();
     bodies_.clear();
     massDirty_.clear();
     ForgetDeferred();
     registrationChanged_ = changedSinceStep_ = true;
-    bodyOf_.clear();
     gravity = kDefaultGravity;
     queriesHitTriggers = true;
     world_.reset();
@@ -65,6 +67,20 @@ void PhysicsWorld::Reset() {
 }
 
 // ---- registration ----
+
+PhysicsWorld::ObjectLink& PhysicsWorld::MakeLink(GameObject* g) {
+    if (ObjectLink* link = LinkOf(g)) return *link;
+    ObjectLink& link = links_[g];
+    detail::Access::physicsLink(g) = &link;
+    return link;
+}
+
+void PhysicsWorld::TrimLink(GameObject* g) {
+    ObjectLink* link = LinkOf(g);
+    if (!link || link->body || !link->colliders.empty()) return;
+    detail::Access::physicsLink(g) = nullptr;
+    links_.erase(g);
+}
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
     if (StateOf(c)) return;
@@ -80,7 +96,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
     q.state = cs.get();
     cs->check = checks_.size();
     checks_.push_back(q);
-    collidersOn_[c->gameObject()].push_back(cs.get());
+    MakeLink(c->gameObject()).colliders.push_back(cs.get());
     colliders_.push_back(std::move(cs));
     registrationChanged_ = changedSinceStep_ = true;
 }
@@ -95,10 +111,9 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     DestroyFixtures(*cs);
     if (cs->ownsBody && cs->body) world_->DestroyBody(cs->body);
     c->shapeHandle = nullptr;
-    auto on = collidersOn_.find(c->gameObject());
-    if (on != collidersOn_.end()) {
-        std::erase(on->second, cs);
-        if (on->second.empty()) collidersOn_.erase(on);
+    if (ObjectLink* link = LinkOf(c->gameObject())) {
+        std::erase(link->colliders, cs);
+        TrimLink(c->gameObject());
     }
     const size_t index = cs->check;
     checks_.erase(checks_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -134,7 +149,11 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     bs->freezeRotation = rb->freezeRotation;
     bs->mass = rb->mass;
     rb->bodyHandle = bs.get();
-    bodyOf_.try_emplace(rb->gameObject(), bs.get());
+    ObjectLink& link = MakeLink(rb->gameObject());
+    if (!link.body) {
+        link.body = bs.get();
+        ++objectsWithBody_;
+    }
     bodies_.push_back(std::move(bs));
     ++bodyEpoch_;  // colliders below it move onto it at the next sync
     registrationChanged_ = changedSinceStep_ = true;
@@ -154,14 +173,19 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     }
     world_->DestroyBody(bs->body);
     rb->bodyHandle = nullptr;
-    auto it = bodyOf_.find(rb->gameObject());
-    if (it != bodyOf_.end() && it->second == bs) {
-        bodyOf_.erase(it);
-        for (auto& other : bodies_)
-            if (other.get() != bs && other->rb->gameObject() == rb->gameObject()) {
-                bodyOf_.try_emplace(rb->gameObject(), other.get());
-                other->moved = true;  // its object's moves were marked on the one that left
+    ObjectLink* link = LinkOf(rb->gameObject());
+    if (link && link->body == bs) {
+        link->body = nullptr;
+        --objectsWithBody_;
+        for (auto& other : bodies_) {
+            if (other.get() == bs || other->rb->gameObject() != rb->gameObject()) continue;
+            if (!link->body) {
+                link->body = other.get();
+                ++objectsWithBody_;
             }
+            other->moved = true;  // its object's moves were marked on the one that left
+        }
+        TrimLink(rb->gameObject());
     }
     std::erase(massDirty_, bs);
     std::erase_if(bodies_, [bs](const auto& p) { return p.get() == bs; });
@@ -224,7 +248,7 @@ bool PhysicsWorld::SyncBody(BodyState& bs) {
     const bool changed = ApplyFields(bs);
     changedSinceStep_ |= changed;
     // Nothing above it moved: its transform is where the body was last put or left.
-    if (!bs.moved && bodyOf_.size() == bodies_.size()) return changed;
+    if (!bs.moved && objectsWithBody_ == bodies_.size()) return changed;
     bs.moved = false;
     WorldPose pose = ComputeWorldPose(bs.rb->transform());
     if (pose == bs.pose) return changed;
@@ -238,11 +262,9 @@ bool PhysicsWorld::SyncBody(BodyState& bs) {
 }
 
 BodyState* PhysicsWorld::FindAttachment(const Collider2D& c) const {
-    if (bodyOf_.empty()) return nullptr;
-    for (const GameObject* g = c.gameObject(); g; g = g->parentObject()) {
-        auto it = bodyOf_.find(g);
-        if (it != bodyOf_.end()) return it->second;
-    }
+    if (objectsWithBody_ == 0) return nullptr;
+    for (const GameObject* g = c.gameObject(); g; g = g->parentObject())
+        if (const ObjectLink* link = LinkOf(g); link && link->body) return link->body;
     return nullptr;
 }
 
@@ -418,9 +440,10 @@ void PhysicsWorld::ForEachMoved(Visit&& visit) {
 
 void PhysicsWorld::MarkMoved() {
     ForEachMoved([this](const GameObject* o) {
-        if (auto b = bodyOf_.find(o); b != bodyOf_.end()) b->second->moved = true;
-        if (auto it = collidersOn_.find(o); it != collidersOn_.end())
-            for (ColliderState* cs : it->second) checks_[cs->check].dirty = true;
+        const ObjectLink* link = LinkOf(o);
+        if (!link) return;
+        if (link->body) link->body->moved = true;
+        for (ColliderState* cs : link->colliders) checks_[cs->check].dirty = true;
     });
 }
 
@@ -437,14 +460,14 @@ bool Sees(unsigned layerMask, const ColliderState& cs) {
 void PhysicsWorld::SyncMoved(unsigned layerMask) {
     bool anyBody = false;
     ForEachMoved([this, &anyBody, layerMask](const GameObject* o) {
-        if (auto b = bodyOf_.find(o); b != bodyOf_.end()) {
-            b->second->moved = true;
-            SyncBody(*b->second);
+        const ObjectLink* link = LinkOf(o);
+        if (!link) return;
+        if (link->body) {
+            link->body->moved = true;
+            SyncBody(*link->body);
             anyBody = true;
         }
-        auto it = collidersOn_.find(o);
-        if (it == collidersOn_.end()) return;
-        for (ColliderState* cs : it->second) {
+        for (ColliderState* cs : link->colliders) {
             QuickCheck& q = checks_[cs->check];
             if (Sees(layerMask, *cs)) {
                 SyncOne(q);

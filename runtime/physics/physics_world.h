@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics.h"
+#include "runtime/engine.h"
 #include "runtime/physics/body_state.h"
 #include "runtime/physics/collider_state.h"
 #include "runtime/physics/contact_tracker.h"
@@ -129,8 +130,19 @@ class PhysicsWorld {
     std::array<std::vector<ColliderState*>, 32> deferred_;
     uint32_t deferredLayers_ = 0;        // bit per layer with any waiting
     std::vector<BodyState*> massDirty_;  // marked by their colliders since the last sync
-    std::unordered_map<const GameObject*, BodyState*> bodyOf_;
-    std::unordered_map<const GameObject*, std::vector<ColliderState*>> collidersOn_;
+    // What the world holds of one object, reached from the object itself.
+    struct ObjectLink {
+        BodyState* body = nullptr;  // the first registered of its rigid bodies
+        std::vector<ColliderState*> colliders;
+    };
+    static ObjectLink* LinkOf(const GameObject* g) {
+        return static_cast<ObjectLink*>(detail::Access::physicsLink(g));
+    }
+    ObjectLink& MakeLink(GameObject* g);
+    // Drops the link once it holds nothing.
+    void TrimLink(GameObject* g);
+    std::unordered_map<const GameObject*, ObjectLink> links_;
+    size_t objectsWithBody_ = 0;
     std::vector<const GameObject*> walk_;  // reused by the walks over moved objects
     RestingIndex resting_;
     QueryIndex queries_;
