@@ -54,6 +54,7 @@ void PhysicsWorld::Reset() {
     objectsWithBody_ = 0;
     colliders_.clear();
     checks_.clear();
+    emptyChecks_ = 0;
     bodies_.clear();
     massDirty_.clear();
     ForgetDeferred();
@@ -115,11 +116,18 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
         std::erase(link->colliders, cs);
         TrimLink(c->gameObject());
     }
-    const size_t index = cs->check;
-    checks_.erase(checks_.begin() + static_cast<std::ptrdiff_t>(index));
-    colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(index));
-    for (size_t i = index; i < colliders_.size(); ++i) colliders_[i]->check = i;
+    // Its check is left empty: moving a thousand checks down for each arrow that goes costs
+    // more than skipping the few empty ones until they are swept out together.
+    checks_[cs->check] = QuickCheck{};
+    if (++emptyChecks_ * 4 > checks_.size()) SweepChecks();
+    std::erase_if(colliders_, [cs](const auto& p) { return p.get() == cs; });
     registrationChanged_ = changedSinceStep_ = true;
+}
+
+void PhysicsWorld::SweepChecks() {
+    std::erase_if(checks_, [](const QuickCheck& q) { return !q.state; });
+    for (size_t i = 0; i < checks_.size(); ++i) checks_[i].state->check = i;
+    emptyChecks_ = 0;
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
@@ -522,6 +530,7 @@ bool PhysicsWorld::Sync() {
     for (auto& bs : bodies_) changed |= SyncBody(*bs);
     for (QuickCheck& q : checks_) {
         // Neither moved nor changed: no need to work out where it is.
+        if (!q.state) continue;  // its collider left
         if (!q.dirty && q.bodyEpoch == bodyEpoch_ && FieldsUnchanged(q)) continue;
         changed |= SyncOne(q);
     }

@@ -106,6 +106,8 @@ class PhysicsWorld {
         Vec2 offset, size;
         float radius = 0;
     };
+    // Drops the empty checks, keeping the order of the others.
+    void SweepChecks();
     static bool FieldsUnchanged(const QuickCheck& q);
     static bool Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch);
     static void Remember(QuickCheck& q);
@@ -124,7 +126,8 @@ class PhysicsWorld {
     ContactTracker contacts_;  // outlives the world, which holds a pointer to it
     std::unique_ptr<b2World> world_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
-    std::vector<QuickCheck> checks_;  // one per collider, in the same order
+    std::vector<QuickCheck> checks_;  // one per collider, in the same order, and empty ones
+    size_t emptyChecks_ = 0;          // those of colliders that left, not yet swept out
     std::vector<std::unique_ptr<BodyState>> bodies_;
     // Moved, and seen by no query since: by layer, so a query visits only those it sees.
     std::array<std::vector<ColliderState*>, 32> deferred_;
