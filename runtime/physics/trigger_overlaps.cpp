@@ -1,0 +1,88 @@
+// The world's own search for overlaps between colliders of which neither is dynamic.
+#include <utility>
+
+#include "runtime/physics/layer_table.h"
+#include "runtime/physics/physics_world.h"
+
+namespace vd::runtime {
+
+namespace {
+
+// Whether the world's own overlap test speaks for the pair: Box2D pairs every collider of a
+// dynamic body itself.
+bool Meets(const ColliderState& a, const ColliderState& b, const LayerTable& layers) {
+    if (&a == &b || layers.Ignored(a.layer, b.layer) || !a.built || !b.built || a.body == b.body)
+        return false;
+    if (a.collider->gameObject() == b.collider->gameObject()) return false;
+    return !a.dynamic() && !b.dynamic();
+}
+
+// Tests the shapes of a pair that meets always the same way round, whichever side changed:
+// the trigger's first, of two triggers the lower id's.
+void TestPair(ColliderState& a, ColliderState& b, ContactTracker& out) {
+    if (!a.isTrigger() && !b.isTrigger()) return;
+    ColliderState* self = &a;
+    ColliderState* other = &b;
+    if (!self->isTrigger() || (other->isTrigger() && other->id < self->id)) std::swap(self, other);
+    const b2Transform& xa = self->body->GetTransform();
+    const b2Transform& xb = other->body->GetTransform();
+    for (b2Fixture* fs : self->fixtures) {
+        for (int i = 0; i < fs->GetShape()->GetChildCount(); ++i) {
+            for (b2Fixture* fo : other->fixtures) {
+                for (int j = 0; j < fo->GetShape()->GetChildCount(); ++j) {
+                    if (b2TestOverlap(fs->GetShape(), i, fo->GetShape(), j, xa, xb)) {
+                        out.MarkOverlap(*self, *other);
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
+
+ColliderState::OverlapView ViewOf(const ColliderState& cs) {
+    ColliderState::OverlapView v;
+    v.fixturesMade = cs.fixturesMade;
+    v.layer = cs.layer;
+    if (!cs.built || !cs.body) return v;
+    const b2Transform& xf = cs.body->GetTransform();
+    v.body = cs.body;
+    v.x = xf.p.x;
+    v.y = xf.p.y;
+    v.c = xf.q.c;
+    v.s = xf.q.s;
+    v.bodyType = static_cast<int>(cs.body->GetType());
+    return v;
+}
+
+}  // namespace
+
+void PhysicsWorld::FindTriggerOverlaps() {
+    // A change of the layer matrix may end or begin any pair.
+    const bool all = LayerTable::matrixChanges() != matrixSeen_;
+    matrixSeen_ = LayerTable::matrixChanges();
+    stale_.clear();
+    for (auto& p : colliders_) {
+        ColliderState& cs = *p;
+        const ColliderState::OverlapView v = ViewOf(cs);
+        if (!all && cs.seenValid && v == cs.seen) continue;
+        cs.seen = v;
+        cs.seenValid = true;
+        cs.overlapStale = true;
+        stale_.push_back(&cs);
+    }
+    if (stale_.empty()) return;
+    contacts_.ClearOverlapsOfStale();
+    for (ColliderState* cs : stale_) resting_.Update(*cs);
+    const LayerTable& layers = LayerTable::Get();
+    for (ColliderState* cs : stale_) {
+        if (cs->restingBucket < 0) continue;  // no fixtures, or Box2D pairs it
+        // A trigger may meet any collider; any other collider only triggers.
+        resting_.Query(BoxOf(*cs), cs->layer, !cs->isTrigger(), layers, [&](ColliderState& other) {
+            if (Meets(*cs, other, layers)) TestPair(*cs, other, contacts_);
+        });
+    }
+    for (ColliderState* cs : stale_) cs->overlapStale = false;
+}
+
+}  // namespace vd::runtime
