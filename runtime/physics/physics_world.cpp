@@ -341,7 +341,13 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
 }
 
 bool PhysicsWorld::Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch) {
-    return pose == q.pose && q.bodyEpoch == bodyEpoch && FieldsUnchanged(q);
+    return pose == q.pose && q.bodyEpoch == bodyEpoch && FieldsUnchanged(q) && FrameUnchanged(q);
+}
+
+bool PhysicsWorld::FrameUnchanged(const QuickCheck& q) {
+    if (!q.body) return true;
+    const b2Transform& xf = q.body->GetTransform();
+    return V(xf.p) == q.framePosition && xf.q.c == q.frameCos && xf.q.s == q.frameSin;
 }
 
 bool PhysicsWorld::FieldsUnchanged(const QuickCheck& q) {
@@ -358,12 +364,15 @@ void PhysicsWorld::Remember(QuickCheck& q) {
     q.pose = cs.pose;
     q.bodyEpoch = cs.bodyEpoch;
     q.layer = cs.layer;
-    q.applies =
-        cs.built && !cs.attached && (cs.kind == ShapeKind::Box || cs.kind == ShapeKind::Circle);
+    q.applies = cs.built && (cs.kind == ShapeKind::Box || cs.kind == ShapeKind::Circle);
     q.isTrigger = cs.params.isTrigger;
     q.offset = cs.params.offset;
     q.size = cs.params.size;
     q.radius = cs.params.radius;
+    q.body = cs.attached ? cs.body : nullptr;
+    q.framePosition = cs.framePosition;
+    q.frameCos = cs.frameCos;
+    q.frameSin = cs.frameSin;
 }
 
 bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
@@ -531,7 +540,8 @@ bool PhysicsWorld::Sync() {
     for (QuickCheck& q : checks_) {
         // Neither moved nor changed: no need to work out where it is.
         if (!q.state) continue;  // its collider left
-        if (!q.dirty && q.bodyEpoch == bodyEpoch_ && FieldsUnchanged(q)) continue;
+        if (!q.dirty && q.bodyEpoch == bodyEpoch_ && FieldsUnchanged(q) && FrameUnchanged(q))
+            continue;
         changed |= SyncOne(q);
     }
     for (auto& bs : bodies_)

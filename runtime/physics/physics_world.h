@@ -101,14 +101,20 @@ class PhysicsWorld {
         uint64_t bodyEpoch = 0;
         int layer = 0;
         bool dirty = true;     // its object or a parent moved since the last look
-        bool applies = false;  // a box or circle on its own body, built: the fields below decide
+        bool applies = false;  // a box or circle, built: the fields below decide
         bool isTrigger = false;
         Vec2 offset, size;
         float radius = 0;
+        // The rigid body it rides on, and that body's frame when its fixtures were placed.
+        const b2Body* body = nullptr;
+        Vec2 framePosition;
+        float frameCos = 1, frameSin = 0;
     };
     // Drops the empty checks, keeping the order of the others.
     void SweepChecks();
     static bool FieldsUnchanged(const QuickCheck& q);
+    // Whether the body it rides on (if any) is where it was at the last look.
+    static bool FrameUnchanged(const QuickCheck& q);
     static bool Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch);
     static void Remember(QuickCheck& q);
     // Returns whether fixtures or their body changed.

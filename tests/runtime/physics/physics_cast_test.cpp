@@ -196,6 +196,11 @@ TEST_F(PhysicsCastTest, CastsFindACrateWhereverItWasMovedOrRemade) {
              c->size = {1, 3};
          },
          10, 1, 4.5f},
+        {"made taller on a resting body", RigidbodyType2D::Kinematic,
+         [](BoxCollider2D* c) {
+             c->size = {1, 3};
+         },
+         10, 1, 4.5f},
         {"its body removed", RigidbodyType2D::Kinematic,
          [](BoxCollider2D* c) {
              Destroy(c->GetComponent<Rigidbody2D>());
