@@ -76,6 +76,7 @@ struct ColliderState {
     // Where the world's query index holds its fixtures.
     int queryLayer = -1;
     std::vector<FixtureProxy> queryProxies;
+    int queryMark = -1;  // the layer under which it waits to be filed again, if it does
 
     bool dynamic() const;
     bool isTrigger() const { return params.isTrigger; }

@@ -261,7 +261,7 @@ bool PhysicsWorld::SyncBody(BodyState& bs) {
     WorldPose pose = ComputeWorldPose(bs.rb->transform());
     if (pose == bs.pose) return changed;
     bs.body->SetTransform(B2(pose.position), PlaneAngle(pose.rotation));
-    for (ColliderState* cs : bs.riders) queries_.Update(*cs);
+    for (ColliderState* cs : bs.riders) queries_.Mark(*cs);
     bs.pose = pose;
     bs.position = bs.body->GetPosition();
     bs.angle = bs.body->GetAngle();
@@ -337,7 +337,7 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
     for (const auto& s : set.edges) add(s);
     ++cs.fixturesMade;
     cs.built = true;
-    queries_.Update(cs);
+    queries_.Mark(cs);
 }
 
 bool PhysicsWorld::Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch) {
@@ -382,7 +382,7 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
     if (layer != cs.layer) {
         cs.layer = layer;
         for (b2Fixture* f : cs.fixtures) f->Refilter();
-        queries_.Update(cs);
+        queries_.Mark(cs);
         changed = true;
     }
     const bool shapeChanged = !cs.built || !cs.params.Matches(c, cs.kind);
@@ -423,7 +423,7 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
         return true;
     }
     cs.body->SetTransform(B2(pose.position), angle);
-    queries_.Update(cs);
+    queries_.Mark(cs);
     cs.pose = pose;
     return true;
 }
@@ -522,13 +522,14 @@ void PhysicsWorld::ForgetDeferred() {
 }
 
 void PhysicsWorld::SyncForQuery(int layerMask) {
+    const auto mask = static_cast<unsigned>(layerMask);
     if (registrationChanged_ || Engine::Get().clock().frame != syncedFrame_) {
         Sync();
-        return;
+    } else {
+        if (deferredLayers_ & mask) SyncDeferred(mask);
+        if (!MovedObjects::List().empty()) SyncMoved(mask);
     }
-    const auto mask = static_cast<unsigned>(layerMask);
-    if (deferredLayers_ & mask) SyncDeferred(mask);
-    if (!MovedObjects::List().empty()) SyncMoved(mask);
+    queries_.Refresh(mask);
 }
 
 bool PhysicsWorld::Sync() {
@@ -612,7 +613,7 @@ void PhysicsWorld::WriteBack(BodyState& bs) {
     const b2Vec2 p = bs.body->GetPosition();
     const float a = bs.body->GetAngle();
     if (p == bs.position && a == bs.angle) return;
-    for (ColliderState* cs : bs.riders) queries_.Update(*cs);
+    for (ColliderState* cs : bs.riders) queries_.Mark(*cs);
     Transform& t = bs.rb->transform();
     t.setPosition({p.x, p.y, bs.pose.position.z});
     // Turn about the world z axis only, so a mirrored object stays mirrored.

@@ -52,7 +52,8 @@ class PhysicsWorld {
     void Refilter();
 
     b2World& world() { return *world_; }
-    // The fixtures by layer, for casts and overlaps; current after SyncForQuery.
+    // The fixtures by layer, for casts and overlaps; current on the layers of the mask after
+    // SyncForQuery(mask).
     const QueryIndex& queries() const { return queries_; }
     static ColliderState* StateOf(const Collider2D* c) {
         return static_cast<ColliderState*>(c->shapeHandle);

@@ -36,9 +36,48 @@ void QueryIndex::Clear() {
     trees_ = std::make_unique<Trees>();
     counts_.fill(0);
     filled_ = 0;
+    for (auto& marked : marked_) marked.clear();  // their colliders are gone too
+    markedLayers_ = 0;
+}
+
+void QueryIndex::Unmark(ColliderState& cs) {
+    if (cs.queryMark < 0) return;
+    std::vector<ColliderState*>& marked = marked_[cs.queryMark];
+    std::erase(marked, &cs);
+    if (marked.empty()) markedLayers_ &= ~(1u << cs.queryMark);
+    cs.queryMark = -1;
+}
+
+void QueryIndex::Mark(ColliderState& cs) {
+    if (cs.queryMark >= 0 && cs.queryMark == cs.layer) return;
+    // Filed where it no longer belongs, or nowhere a query looks: moved out at once, so that
+    // a mark always waits under the one layer that holds or will hold its fixtures.
+    if (cs.queryMark >= 0 || cs.layer < 0 || cs.layer >= 32 ||
+        (cs.queryLayer >= 0 && cs.queryLayer != cs.layer)) {
+        Update(cs);
+        return;
+    }
+    cs.queryMark = cs.layer;
+    marked_[cs.layer].push_back(&cs);
+    markedLayers_ |= 1u << cs.layer;
+}
+
+void QueryIndex::Refresh(unsigned layerMask) {
+    const uint32_t layers = markedLayers_ & layerMask;
+    if (!layers) return;
+    for (int layer = 0; layer < 32; ++layer) {
+        if (!((layers >> layer) & 1u)) continue;
+        for (ColliderState* cs : marked_[layer]) {
+            cs->queryMark = -1;
+            Place(*cs);
+        }
+        marked_[layer].clear();
+        markedLayers_ &= ~(1u << layer);
+    }
 }
 
 void QueryIndex::Remove(ColliderState& cs) {
+    Unmark(cs);
     if (cs.queryLayer < 0) return;
     b2DynamicTree& tree = (*trees_)[cs.queryLayer];
     for (const FixtureProxy& p : cs.queryProxies) tree.DestroyProxy(p.id);
@@ -49,6 +88,11 @@ void QueryIndex::Remove(ColliderState& cs) {
 }
 
 void QueryIndex::Update(ColliderState& cs) {
+    Unmark(cs);
+    Place(cs);
+}
+
+void QueryIndex::Place(ColliderState& cs) {
     // Casts never meet a collider on a layer outside the 32.
     const bool filed = cs.built && cs.layer >= 0 && cs.layer < 32;
     size_t children = 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "runtime/physics/collider_state.h"
 
@@ -19,6 +20,11 @@ class QueryIndex {
     // Files the collider's fixtures by their boxes in Box2D and its layer now; again after
     // they moved.
     void Update(ColliderState& cs);
+    // The same, put off until a query looks at the collider's layer: most of what moves in a
+    // frame (arrows) is on layers that few casts see. A change of layer is filed at once.
+    void Mark(ColliderState& cs);
+    // Files the marked colliders on the layers of the mask.
+    void Refresh(unsigned layerMask);
     void Remove(ColliderState& cs);
     void Clear();
 
@@ -49,10 +55,14 @@ class QueryIndex {
         }
     };
     using Trees = std::array<b2DynamicTree, 32>;
+    void Place(ColliderState& cs);
+    void Unmark(ColliderState& cs);
 
     std::unique_ptr<Trees> trees_;
     std::array<int, 32> counts_{};
-    uint32_t filled_ = 0;  // bit per layer with any fixture
+    uint32_t filled_ = 0;                                 // bit per layer with any fixture
+    std::array<std::vector<ColliderState*>, 32> marked_;  // by layer
+    uint32_t markedLayers_ = 0;                           // bit per layer with any marked
 };
 
 }  // namespace vd::runtime

@@ -234,5 +234,79 @@ TEST_F(PhysicsCastTest, CastsFindACrateWhereverItWasMovedOrRemade) {
     }
 }
 
+TEST_F(PhysicsCastTest, CastOnALayerFindsWhatMovedOnItWhileCastsLookedOnlyElsewhere) {
+    // A crate is filed by a cast on its layer; it then changes while only casts against the
+    // ground run, over a frame; the next cast on its layer meets it where it is now, and
+    // nothing where it was.
+    constexpr int kCrate = 3;
+    struct Case {
+        const char* name;
+        RigidbodyType2D body;  // Static: no body at all
+        bool onParent;         // the crate's box hangs below the object of its body
+        void (*change)(BoxCollider2D* crate);
+        float x;  // where a cast meets it afterwards; NaN for nowhere
+    } cases[] = {
+        {"moved by its transform", RigidbodyType2D::Static, false,
+         [](BoxCollider2D* c) {
+             c->transform().setPosition({14, 3, 0});
+         },
+         14},
+        {"moved with its body", RigidbodyType2D::Kinematic, false,
+         [](BoxCollider2D* c) {
+             c->transform().setPosition({14, 3, 0});
+         },
+         14},
+        {"its body's object moved", RigidbodyType2D::Kinematic, true,
+         [](BoxCollider2D* c) {
+             c->transform().parent()->setPosition({14, 3, 0});
+         },
+         14},
+        {"carried by its velocity", RigidbodyType2D::Kinematic, false,
+         [](BoxCollider2D* c) {
+             c->GetComponent<Rigidbody2D>()->setVelocity({60, 0});
+         },
+         11},
+        {"moved, then destroyed", RigidbodyType2D::Kinematic, false,
+         [](BoxCollider2D* c) {
+             c->transform().setPosition({14, 3, 0});
+             Frames(1);
+             Destroy(c->gameObject());
+         },
+         NAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        BoxCollider2D* crate = Box("crate", {10, 3}, {1, 1}, kCrate);
+        if (c.body != RigidbodyType2D::Static) {
+            GameObject* carrier = crate->gameObject();
+            if (c.onParent) {
+                carrier = Object("cart", {10, 3});
+                crate->transform().SetParent(&carrier->transform(), true);
+            }
+            auto* rb = carrier->AddComponent<Rigidbody2D>();
+            rb->bodyType = c.body;
+        }
+        Frames(1);
+        ASSERT_TRUE(Physics2D::Raycast({10, 8}, Vec2::down(), kInf, 1 << kCrate));
+        auto onGround = [] {
+            EXPECT_TRUE(Physics2D::Raycast({0, 8}, Vec2::down(), kInf, 1 << kGround));
+        };
+        c.change(crate);
+        onGround();
+        Frames(1);
+        onGround();
+        if (std::isnan(c.x)) {
+            EXPECT_FALSE(Physics2D::Raycast({14, 8}, Vec2::down(), kInf, 1 << kCrate));
+        } else {
+            RaycastHit2D hit = Physics2D::Raycast({c.x, 8}, Vec2::down(), kInf, 1 << kCrate);
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit.point.y, 3.5f, 1e-4f);
+            EXPECT_EQ(Physics2D::OverlapCircleAll({c.x, 3}, 0.1f, 1 << kCrate).size(), 1u);
+        }
+        EXPECT_FALSE(Physics2D::Raycast({10, 8}, Vec2::down(), kInf, 1 << kCrate));
+    }
+}
+
 }  // namespace
 }  // namespace vd::test
