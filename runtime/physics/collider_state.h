@@ -70,6 +70,7 @@ struct ColliderState {
     OverlapView seen;
     bool seenValid = false;
     bool overlapStale = false;  // changed since the last search; set during one
+    size_t overlapSlot = 0;     // its place among the stale ones, during a search
     // Where the world's index of colliders on no dynamic body holds it.
     int restingBucket = -1;
     int32_t restingProxy = -1, restingTriggerProxy = -1;

@@ -157,6 +157,7 @@ class PhysicsWorld {
     RestingIndex resting_;
     QueryIndex queries_;
     std::vector<ColliderState*> stale_;  // reused by each search
+    std::vector<b2AABB> staleBoxes_;     // their boxes, where the resting index holds them
     uint64_t matrixSeen_ = 0;
     uint64_t bodyEpoch_ = 1;  // bumped when a rigid body comes or goes
     int64_t syncedFrame_ = -1;

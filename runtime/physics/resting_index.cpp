@@ -32,14 +32,17 @@ void RestingIndex::Take(b2DynamicTree& tree, int& count, int32_t& proxy, uint64_
     if (--count == 0) filled &= ~(uint64_t{1} << bucket);
 }
 
-void RestingIndex::Update(ColliderState& cs) {
-    const bool resting = cs.built && !cs.fixtures.empty() && !cs.dynamic();
+bool RestingIndex::Holds(const ColliderState& cs) {
+    return cs.built && !cs.fixtures.empty() && !cs.dynamic();
+}
+
+void RestingIndex::Update(ColliderState& cs, const b2AABB& box) {
+    const bool resting = Holds(cs);
     const int bucket = BucketOf(cs.layer);
     if (!resting || bucket != cs.restingBucket) Remove(cs);
     if (!resting) return;
     Bucket& b = (*buckets_)[bucket];
     cs.restingBucket = bucket;
-    const b2AABB box = BoxOf(cs);
     Place(b.all, b.allCount, cs.restingProxy, box, cs, allFilled_, bucket);
     if (cs.isTrigger())
         Place(b.triggers, b.triggerCount, cs.restingTriggerProxy, box, cs, triggerFilled_, bucket);

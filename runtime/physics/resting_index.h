@@ -18,11 +18,21 @@ class RestingIndex {
   public:
     RestingIndex() { Clear(); }
 
-    // Files the collider by its fixtures, layer and body as they are now, or takes it out
-    // when it has no fixtures or its body is dynamic.
-    void Update(ColliderState& cs);
+    // Whether the index holds the collider at all: built, with fixtures, on no dynamic body.
+    static bool Holds(const ColliderState& cs);
+    // Files the collider by its layer and body as they are now and `box`, its BoxOf, or takes
+    // it out when the index does not hold it.
+    void Update(ColliderState& cs, const b2AABB& box);
     void Remove(ColliderState& cs);
     void Clear();
+
+    // The box a filed collider is kept under in the tree that a query for triggers only, or
+    // for every kind, looks in: its BoxOf at some update, grown by a margin.
+    const b2AABB& FiledBox(const ColliderState& cs, bool triggersOnly) const {
+        const Bucket& b = (*buckets_)[cs.restingBucket];
+        return triggersOnly ? b.triggers.GetFatAABB(cs.restingTriggerProxy)
+                            : b.all.GetFatAABB(cs.restingProxy);
+    }
 
     // Calls visit(other) for each filed collider whose box meets `box` and whose layer
     // `layers` lets meet `layer`: every kind, or triggers only.

@@ -73,14 +73,33 @@ void PhysicsWorld::FindTriggerOverlaps() {
     }
     if (stale_.empty()) return;
     contacts_.ClearOverlapsOfStale();
-    for (ColliderState* cs : stale_) resting_.Update(*cs);
+    staleBoxes_.resize(stale_.size());
+    for (size_t i = 0; i < stale_.size(); ++i) {
+        ColliderState& cs = *stale_[i];
+        cs.overlapSlot = i;
+        if (RestingIndex::Holds(cs)) staleBoxes_[i] = BoxOf(cs);
+        resting_.Update(cs, staleBoxes_[i]);
+    }
+    // Whether the search of a stale collider found `cs` (the layers aside, which Meets checks
+    // both ways): a trigger's search finds every kind, any other's only triggers.
+    auto foundBy = [this](const ColliderState& searcher, const ColliderState& cs) {
+        if (!searcher.isTrigger() && !cs.isTrigger()) return false;
+        return b2TestOverlap(staleBoxes_[searcher.overlapSlot],
+                             resting_.FiledBox(cs, !searcher.isTrigger()));
+    };
     const LayerTable& layers = LayerTable::Get();
-    for (ColliderState* cs : stale_) {
+    for (size_t i = 0; i < stale_.size(); ++i) {
+        ColliderState* cs = stale_[i];
         if (cs->restingBucket < 0) continue;  // no fixtures, or Box2D pairs it
         // A trigger may meet any collider; any other collider only triggers.
-        resting_.Query(BoxOf(*cs), cs->layer, !cs->isTrigger(), layers, [&](ColliderState& other) {
-            if (Meets(*cs, other, layers)) TestPair(*cs, other, contacts_);
-        });
+        resting_.Query(staleBoxes_[i], cs->layer, !cs->isTrigger(), layers,
+                       [&](ColliderState& other) {
+                           if (!Meets(*cs, other, layers)) return;
+                           // Two stale colliders that both find the other are tested once.
+                           if (other.overlapStale && other.overlapSlot < i && foundBy(other, *cs))
+                               return;
+                           TestPair(*cs, other, contacts_);
+                       });
     }
     for (ColliderState* cs : stale_) cs->overlapStale = false;
 }

@@ -244,6 +244,60 @@ TEST_F(PhysicsContactTest, ColliderAtRestMeetsADynamicOneThatComesLater) {
     }
 }
 
+TEST_F(PhysicsContactTest, CollidersThatBothMoveEveryFrameMeetOnceAndPartOnce) {
+    // An arrow stuck in a walking enemy: both are looked at again every frame, each may find
+    // the other, and the pair must still begin once and end once, whichever came first.
+    struct Case {
+        const char* name;
+        bool arrowFirst;
+        bool enemyIsTrigger;
+    } cases[] = {{"arrow made first", true, false},
+                 {"enemy made first", false, false},
+                 {"two triggers, arrow first", true, true},
+                 {"two triggers, enemy first", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::Engine::Get().Reset();
+        GameObject* holder = Object("holder", {0, 0});
+        BoxCollider2D* arrow = nullptr;
+        auto stick = [&] {
+            GameObject* go = GameObject::Create("arrow", &holder->transform());
+            go->transform().setLocalPosition({0.3f, 0.2f, 0});
+            arrow = go->AddComponent<BoxCollider2D>();
+            arrow->size = {0.6f, 0.05f};
+            arrow->isTrigger = true;
+            Body(arrow, RigidbodyType2D::Kinematic, 0);
+        };
+        if (c.arrowFirst) stick();
+        auto* enemy = holder->AddComponent<BoxCollider2D>();
+        enemy->size = {1, 2};
+        enemy->isTrigger = c.enemyIsTrigger;
+        if (!c.arrowFirst) stick();
+        ContactLog* arrowLog = Log(arrow);
+        ContactLog* enemyLog = Log(enemy);
+        // A second, lone trigger that the pair walks through, both of them moving.
+        BoxCollider2D* fire = Box("fire", {6, 0}, {1, 1}, 0, true);
+        ContactLog* fireLog = Log(fire);
+        for (int i = 0; i < 100; ++i) {
+            holder->transform().setPosition({0.1f * i, 0, 0});
+            fire->transform().setPosition({6 - 0.02f * i, 0, 0});
+            Frames(1);
+        }
+        EXPECT_EQ(arrowLog->events, (Events{"enter:holder", "enter:fire", "exit:fire"}));
+        EXPECT_EQ(enemyLog->events, (Events{"enter:arrow", "enter:fire", "exit:fire"}));
+        // The arrow sticks out in front.
+        EXPECT_EQ(fireLog->events,
+                  (Events{"enter:arrow", "enter:holder", "exit:arrow", "exit:holder"}));
+        arrow->transform().setLocalPosition({3, 0, 0});  // pulled out while the enemy walks on
+        for (int i = 100; i < 110; ++i) {
+            holder->transform().setPosition({0.1f * i, 0, 0});
+            Frames(1);
+        }
+        EXPECT_EQ(arrowLog->events,
+                  (Events{"enter:holder", "enter:fire", "exit:fire", "exit:holder"}));
+    }
+}
+
 TEST_F(PhysicsContactTest, DeactivatedObjectIsLeftAndItsComponentsHearNothing) {
     BoxCollider2D* area = Box("area", {0, 0}, {2, 2}, 0, true);
     BoxCollider2D* other = Other(Mover::Dynamic, {0.2f, 0});
