@@ -178,6 +178,9 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
         DestroyFixtures(*cs);
         cs->attached = nullptr;
         cs->body = nullptr;
+        QuickCheck& q = checks_[cs->check];
+        q.applies = false;  // to be built again, and its check not to look at the body gone
+        q.body = nullptr;
     }
     world_->DestroyBody(bs->body);
     rb->bodyHandle = nullptr;
@@ -539,10 +542,16 @@ bool PhysicsWorld::Sync() {
     MarkMoved();
     for (auto& bs : bodies_) changed |= SyncBody(*bs);
     for (QuickCheck& q : checks_) {
-        // Neither moved nor changed: no need to work out where it is.
         if (!q.state) continue;  // its collider left
-        if (!q.dirty && q.bodyEpoch == bodyEpoch_ && FieldsUnchanged(q) && FrameUnchanged(q))
-            continue;
+        if (!q.dirty && FieldsUnchanged(q) && FrameUnchanged(q)) {
+            // Neither moved nor changed: no need to work out where it is. A rigid body that
+            // came or went elsewhere leaves it where it was.
+            if (q.bodyEpoch == bodyEpoch_) continue;
+            if (FindAttachment(*q.collider) == q.state->attached) {
+                q.bodyEpoch = q.state->bodyEpoch = bodyEpoch_;
+                continue;
+            }
+        }
         changed |= SyncOne(q);
     }
     for (auto& bs : bodies_)

@@ -346,6 +346,46 @@ TEST_F(PhysicsContactTest, BallFallingOnGroundCollidesOnceWithUpwardNormal) {
     }
 }
 
+TEST_F(PhysicsContactTest, RestingColliderRidesTheBodyOfItsParentAsItComesAndGoes) {
+    // A crate lies still below a cart; a body comes to or leaves some object without moving
+    // anything. A ball falling onto the crate then meets it on the body it should ride.
+    struct Case {
+        const char* name;
+        bool cartBody;       // the cart has a body to begin with
+        const char* change;  // "cart+": a body comes to the cart; "cart-": it leaves;
+                             // "stone+": a body comes to an object apart
+        bool ridesCart;
+    } cases[] = {
+        {"a body came to its parent", false, "cart+", true},
+        {"its parent's body went", true, "cart-", false},
+        {"a body came to an object apart", false, "stone+", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::Engine::Get().Reset();
+        GameObject* cart = Object("cart", {0, 0});
+        BoxCollider2D* crate = Box("crate", {0, 0}, {4, 1});
+        crate->transform().SetParent(&cart->transform(), true);
+        GameObject* stone = Object("stone", {8, 0});
+        CircleCollider2D* ball = Circle("ball", {0, 3}, 0.5f);
+        Body(ball, RigidbodyType2D::Dynamic);
+        ContactLog* ballLog = Log(ball);
+        if (c.cartBody) cart->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+        Frames(2);
+        const std::string change = c.change;
+        if (change == "cart+")
+            cart->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+        if (change == "cart-") Destroy(cart->GetComponent<Rigidbody2D>());
+        if (change == "stone+")
+            stone->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+        Seconds(1.5);
+        ASSERT_EQ(ballLog->collisions.size(), 1u);
+        EXPECT_EQ(ballLog->collisions[0].collider, crate);
+        EXPECT_EQ(ballLog->collisions[0].rigidbody,
+                  c.ridesCart ? cart->GetComponent<Rigidbody2D>() : nullptr);
+    }
+}
+
 TEST_F(PhysicsContactTest, LayerMatrixKeepsIgnoredLayersApart) {
     constexpr int kDefault = 0, kGround = 8, kEnemy = 9, kEnemyProjectile = 12, kArrow = 13,
                   kEffect = 14;
