@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/physics.h"
+#include "runtime/physics/free_flight.h"
 #include "runtime/physics/world_pose.h"
 
 namespace vd::runtime {
@@ -24,7 +25,10 @@ struct BodyState {
     float gravityScale = 1, drag = 0, angularDrag = 0, mass = 1;
     bool freezeRotation = false;
     bool massDirty = true;
-    bool moved = true;  // its object or a parent moved since its pose was last compared
+    bool moved = true;    // its object or a parent moved since its pose was last compared
+    bool pushed = false;  // a force or torque waits for the next step, which Box2D must take
+    bool flying = false;  // the world steps it itself this step, so:
+    FreeStep flight;
     std::vector<ColliderState*> riders;  // colliders whose fixtures are on it
 };
 

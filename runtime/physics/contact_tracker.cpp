@@ -102,6 +102,19 @@ void ContactTracker::MarkOverlap(const ColliderState& a, const ColliderState& b)
     PairOf(a, b).overlapping = true;
 }
 
+void ContactTracker::ClearSensed() {
+    for (const Key& key : sensed_)
+        if (auto it = pairs_.find(key); it != pairs_.end()) it->second.sensed = false;
+    sensed_.clear();
+}
+
+void ContactTracker::MarkSensed(const ColliderState& a, const ColliderState& b) {
+    Pair& p = PairOf(a, b);
+    if (p.sensed) return;
+    p.sensed = true;
+    sensed_.push_back(a.id < b.id ? Key{a.id, b.id} : Key{b.id, a.id});
+}
+
 void ContactTracker::Forget(const ColliderState& s) {
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.first != s.id && it->first.second != s.id) {
@@ -117,7 +130,7 @@ void ContactTracker::Forget(const ColliderState& s) {
 void ContactTracker::Deliver() {
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
-        const bool inside = p.touching > 0 || p.overlapping;
+        const bool inside = p.touching > 0 || p.overlapping || p.sensed;
         if (inside && !p.reported) {
             p.reported = true;
             events_.push_back({p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, p});
@@ -172,6 +185,7 @@ void ContactTracker::Dispatch(const Event& e) {
 void ContactTracker::Clear() {
     pairs_.clear();
     events_.clear();
+    sensed_.clear();
 }
 
 }  // namespace vd::runtime

@@ -29,6 +29,10 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     // of colliders marked stale end, to be found again if they still hold.
     void ClearOverlapsOfStale();
     void MarkOverlap(const ColliderState& a, const ColliderState& b);
+    // What the triggers of bodies the world flies itself touch, found afresh every step in
+    // place of the contacts Box2D would keep for them.
+    void ClearSensed();
+    void MarkSensed(const ColliderState& a, const ColliderState& b);
 
     // The collider leaves the world: its pairs end now (exits go out with the next delivery),
     // so that it meets whatever is still inside it as new when it comes back.
@@ -46,6 +50,7 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
         bool trigger = false;
         int touching = 0;  // Box2D contacts between their fixtures that touch
         bool overlapping = false;
+        bool sensed = false;    // touched by a trigger of a free-flying body this step
         bool reported = false;  // enter delivered, exit not yet
         // The first touch of a collision, for OnCollisionEnter2D.
         std::vector<ContactPoint2D> points;  // normals from a towards b
@@ -63,6 +68,7 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     void Dispatch(const Event& e);
 
     std::map<Key, Pair> pairs_;
+    std::vector<Key> sensed_;  // the pairs marked sensed
     std::vector<Event> events_;
 };
 

@@ -6,6 +6,7 @@
 #include "runtime/engine.h"
 #include "runtime/moved_objects.h"
 #include "runtime/physics/box2d_vectors.h"
+#include "runtime/physics/free_flight.h"
 #include "runtime/physics/layer_table.h"
 #include "runtime/physics/shape_builder.h"
 
@@ -61,6 +62,8 @@ void PhysicsWorld::Reset() {
     registrationChanged_ = changedSinceStep_ = true;
     gravity = kDefaultGravity;
     queriesHitTriggers = true;
+    freeFlight = true;
+    flyers_.clear();
     world_.reset();
     contacts_.Clear();
     MakeWorld();
@@ -580,12 +583,23 @@ void SetSimulated(b2Body* b, bool on) {
 }
 }  // namespace
 
-void PhysicsWorld::ChooseSimulated() {
+void PhysicsWorld::ChooseSimulated(float dt) {
     const LayerTable& layers = LayerTable::Get();
-    uint32_t met = 0;  // layers that some dynamic collider meets
+    // The search for what free flyers touch looks in the query index, which leaves out
+    // colliders on layers outside the table.
+    bool offTable = !freeFlight;
+    for (size_t i = 0; !offTable && i < colliders_.size(); ++i)
+        offTable = !colliders_[i]->fixtures.empty() && !InRange(colliders_[i]->layer);
+    flyers_.clear();
+    for (const auto& bs : bodies_) {
+        bs->flying = !offTable && CanFlyFree(*bs->body, bs->pushed) &&
+                     PlanFreeStep(*bs->body, dt, B2(gravity), bs->flight);
+        if (bs->flying) flyers_.push_back(bs.get());
+    }
+    uint32_t met = 0;  // layers that some dynamic collider in Box2D meets
     bool anyDynamic = false, metAll = false;
     for (const auto& bs : bodies_) {
-        if (bs->body->GetType() != b2_dynamicBody) continue;
+        if (bs->body->GetType() != b2_dynamicBody || bs->flying) continue;
         for (const ColliderState* cs : bs->riders) {
             if (cs->fixtures.empty()) continue;
             anyDynamic = true;
@@ -601,11 +615,56 @@ void PhysicsWorld::ChooseSimulated() {
         if (cs->ownsBody && cs->body) SetSimulated(cs->body, metByDynamic(*cs));
     for (const auto& bs : bodies_) {
         b2Body* b = bs->body;
-        bool on = b->GetType() == b2_dynamicBody;
+        bool on = b->GetType() == b2_dynamicBody && !bs->flying;
         if (!on && b->GetType() == b2_kinematicBody)
             on = b->GetLinearVelocity() != b2Vec2_zero || b->GetAngularVelocity() != 0;
-        for (size_t i = 0; !on && i < bs->riders.size(); ++i) on = metByDynamic(*bs->riders[i]);
+        for (size_t i = 0; !on && !bs->flying && i < bs->riders.size(); ++i)
+            on = metByDynamic(*bs->riders[i]);
         SetSimulated(b, on);
+    }
+}
+
+namespace {
+// Box2D's own order for the two shapes of a contact, which b2TestOverlap's rounding follows:
+// edges and chains before polygons, polygons before circles.
+int PairRank(b2Shape::Type t) {
+    return t == b2Shape::e_circle ? 0 : t == b2Shape::e_polygon ? 1 : 2;
+}
+bool Touch(const b2Fixture& a, const b2Fixture& b, int childB) {
+    const b2Shape* sa = a.GetShape();
+    const b2Shape* sb = b.GetShape();
+    const b2Transform& xa = a.GetBody()->GetTransform();
+    const b2Transform& xb = b.GetBody()->GetTransform();
+    if (PairRank(sb->GetType()) > PairRank(sa->GetType()))
+        return b2TestOverlap(sb, childB, sa, 0, xb, xa);
+    return b2TestOverlap(sa, 0, sb, childB, xa, xb);
+}
+}  // namespace
+
+void PhysicsWorld::SenseFreeFlyers() {
+    contacts_.ClearSensed();
+    const LayerTable& layers = LayerTable::Get();
+    unsigned seen = 0;  // the layers met: their index must be up to date
+    for (BodyState* bs : flyers_)
+        for (ColliderState* cs : bs->riders) seen |= ~layers.IgnoredBy(cs->layer);
+    if (seen) queries_.Refresh(seen);
+    for (BodyState* bs : flyers_) {
+        for (ColliderState* cs : bs->riders) {
+            const unsigned mask = ~layers.IgnoredBy(cs->layer);
+            for (b2Fixture* f : cs->fixtures) {
+                // Polygons and circles only: one child each.
+                queries_.Query(FixtureBox(*f, 0), mask, [&](b2Fixture* of) {
+                    ColliderState* other = runtime::StateOf(of->GetUserData().pointer);
+                    if (!other || other->body == cs->body) return;
+                    for (int j = 0; j < of->GetShape()->GetChildCount(); ++j) {
+                        if (Touch(*f, *of, j)) {
+                            contacts_.MarkSensed(*cs, *other);
+                            return;
+                        }
+                    }
+                });
+            }
+        }
     }
 }
 
@@ -639,9 +698,13 @@ void PhysicsWorld::Step(float dt) {
     const bool changed = std::exchange(changedSinceStep_, false);
     if (!changed && !AnyBodyMoving() && !contacts_.HasPendingEvents()) return;
     ++simulatedSteps_;
-    ChooseSimulated();
+    ChooseSimulated(dt);
+    SenseFreeFlyers();
     world_->SetGravity(B2(gravity));
     world_->Step(dt, kVelocityIterations, kPositionIterations);
+    for (BodyState* bs : flyers_) TakeFreeStep(*bs->body, bs->flight);
+    flyers_.clear();
+    for (auto& bs : bodies_) bs->pushed = false;  // Box2D cleared what was waiting
     for (auto& bs : bodies_) WriteBack(*bs);
     FindTriggerOverlaps();
     contacts_.Deliver();

@@ -67,6 +67,9 @@ class PhysicsWorld {
 
     Vec2 gravity{0, -9.81f};
     bool queriesHitTriggers = true;
+    // Whether dynamic bodies with only triggers are stepped by the world itself rather than
+    // by Box2D (free_flight.h); the same either way, off only to prove that.
+    bool freeFlight = true;
 
   private:
     PhysicsWorld();
@@ -88,10 +91,14 @@ class PhysicsWorld {
     void SyncDeferred(unsigned layerMask);
     void ForgetDeferred();
     bool AnyBodyMoving() const;
-    // Before a step: Box2D pairs fixtures only with those of dynamic bodies, so a body that
-    // no dynamic collider can meet leaves its broad phase, and a resting kinematic one its
-    // solver too; they come back when that changes.
-    void ChooseSimulated();
+    // Before a step of `dt`: Box2D pairs fixtures only with those of dynamic bodies, so a
+    // body that no dynamic collider can meet leaves its broad phase, and a resting kinematic
+    // one its solver too; they come back when that changes. Dynamic bodies with only
+    // triggers fly free of Box2D, where the world can step them exactly as it would.
+    void ChooseSimulated(float dt);
+    // What the triggers of the bodies flying free touch where the step starts, as Box2D's
+    // contacts would find it: every collider whose layer meets theirs, on any other body.
+    void SenseFreeFlyers();
     // The part of a collider's state that the check before every query reads, kept in one
     // array so that checking hundreds of colliders that did not move touches little memory.
     struct QuickCheck {
@@ -140,6 +147,7 @@ class PhysicsWorld {
     std::array<std::vector<ColliderState*>, 32> deferred_;
     uint32_t deferredLayers_ = 0;        // bit per layer with any waiting
     std::vector<BodyState*> massDirty_;  // marked by their colliders since the last sync
+    std::vector<BodyState*> flyers_;     // flying free in the step under way
     // What the world holds of one object, reached from the object itself.
     struct ObjectLink {
         BodyState* body = nullptr;  // the first registered of its rigid bodies

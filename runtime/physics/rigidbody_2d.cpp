@@ -54,10 +54,12 @@ Vec2 Rigidbody2D::position() const {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (BodyState* bs = Live(this)) {
-        if (mode == ForceMode2D::Impulse)
+        if (mode == ForceMode2D::Impulse) {
             bs->body->ApplyLinearImpulseToCenter(B2(force), true);
-        else
+        } else {
             bs->body->ApplyForceToCenter(B2(force), true);
+            bs->pushed = true;
+        }
         return;
     }
     // Without a body a force has no step to act over; an impulse still changes the velocity.
@@ -74,10 +76,12 @@ void Rigidbody2D::AddRelativeForce(Vec2 force, ForceMode2D mode) {
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     BodyState* bs = Live(this);
     if (!bs) return;
-    if (mode == ForceMode2D::Impulse)
+    if (mode == ForceMode2D::Impulse) {
         bs->body->ApplyAngularImpulse(torque, true);
-    else
+    } else {
         bs->body->ApplyTorque(torque, true);
+        bs->pushed = true;
+    }
 }
 
 void Rigidbody2D::OnEnable() {
