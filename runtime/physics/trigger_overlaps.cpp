@@ -3,6 +3,7 @@
 
 #include "runtime/physics/layer_table.h"
 #include "runtime/physics/physics_world.h"
+#include "runtime/physics/shape_overlap.h"
 
 namespace vd::runtime {
 
@@ -30,7 +31,7 @@ void TestPair(ColliderState& a, ColliderState& b, ContactTracker& out) {
         for (int i = 0; i < fs->GetShape()->GetChildCount(); ++i) {
             for (b2Fixture* fo : other->fixtures) {
                 for (int j = 0; j < fo->GetShape()->GetChildCount(); ++j) {
-                    if (b2TestOverlap(fs->GetShape(), i, fo->GetShape(), j, xa, xb)) {
+                    if (ShapesOverlap(*fs->GetShape(), i, *fo->GetShape(), j, xa, xb)) {
                         out.MarkOverlap(*self, *other);
                         return;
                     }

@@ -1,0 +1,196 @@
+#include "runtime/physics/shape_overlap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vd::runtime {
+
+namespace {
+
+// GJK ends at the true distance but for rounding of a few units in the last place of the
+// coordinates; this slack, a hundred thousandth of their size, is far beyond it, and beyond
+// the rounding of the tests below.
+constexpr float kSlack = 1e-5f;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+float Reach(const b2Vec2& v) {
+    return std::fabs(v.x) + std::fabs(v.y);
+}
+
+float Slack(const b2Transform& xa, const b2Transform& xb, float reachA, float reachB) {
+    return kSlack * (1 + Reach(xa.p) + Reach(xb.p) + reachA + reachB);
+}
+
+float SegmentDistance(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b) {
+    const b2Vec2 e = b - a;
+    const float ee = b2Dot(e, e);
+    const float t = ee > 0 ? std::clamp(b2Dot(p - a, e) / ee, 0.0f, 1.0f) : 0.0f;
+    return b2Distance(p, a + t * e);
+}
+
+// A convex polygon, or a point (one vertex, no edges), in a common frame. N is the number of
+// vertices when known at compile time, so that the loops of boxes unroll.
+template <int N>
+struct Outline {
+    const b2Vec2* v;
+    const b2Vec2* n;  // outward edge normals; edge i runs from v[i] to v[i + 1]
+    int count;
+    int size() const { return N ? N : count; }
+    const b2Vec2& next(int i) const { return v[i + 1 < size() ? i + 1 : 0]; }
+};
+
+// The edge of `a` beyond which the points of `b` stand out the most, and by how much: above
+// zero it separates them by at least that much; below, they overlap at least that deep there.
+struct Axis {
+    float sep = -kInfinity;
+    int edge = 0;
+};
+
+template <int N, int M>
+Axis BestEdge(const Outline<N>& a, const Outline<M>& b) {
+    Axis best;
+    for (int i = 0; i < a.size(); ++i) {
+        float least = b2Dot(a.n[i], b.v[0]);
+        for (int j = 1; j < b.size(); ++j) least = std::min(least, b2Dot(a.n[i], b.v[j]));
+        least -= b2Dot(a.n[i], a.v[i]);
+        if (least > best.sep) best = {least, i};
+    }
+    return best;
+}
+
+// A distance between the two that is at least the least one: from the point of `b` deepest
+// along the normal of `a`'s edge to that edge.
+template <int N, int M>
+float EdgeReach(const Outline<N>& a, int edge, const Outline<M>& b) {
+    int deepest = 0;
+    for (int j = 1; j < b.size(); ++j)
+        if (b2Dot(a.n[edge], b.v[j]) < b2Dot(a.n[edge], b.v[deepest])) deepest = j;
+    return SegmentDistance(b.v[deepest], a.v[edge], a.next(edge));
+}
+
+// The least distance from the points of `b` to the edges of `a`.
+template <int N, int M>
+float EdgeDistance(const Outline<N>& a, const Outline<M>& b) {
+    float least = kInfinity;
+    for (int i = 0; i < a.size(); ++i)
+        for (int j = 0; j < b.size(); ++j)
+            least = std::min(least, SegmentDistance(b.v[j], a.v[i], a.next(i)));
+    return least;
+}
+
+// The answer from the best separating axis `sep` of the two cores (the shapes less their
+// radii), an upper bound `near` of their distance, and their distance `exact`, which holds
+// when they are disjoint; the bounds are only worked out when `sep` leaves it open.
+template <class Near, class Exact>
+OverlapVerdict Decide(float sep, float radii, float slack, Near&& near, Exact&& exact) {
+    if (sep > radii + slack) return OverlapVerdict::Apart;
+    if (sep < -slack) return OverlapVerdict::Overlap;
+    if (near() < radii - slack) return OverlapVerdict::Overlap;
+    // Only cores surely disjoint are as far apart as their nearest points.
+    if (sep <= slack) return OverlapVerdict::Unsure;
+    const float d = exact();
+    if (d > radii + slack) return OverlapVerdict::Apart;
+    if (d < radii - slack) return OverlapVerdict::Overlap;
+    return OverlapVerdict::Unsure;
+}
+
+template <int N, int M>
+OverlapVerdict PolygonPolygon(const b2PolygonShape& pa, const b2PolygonShape& pb,
+                              const b2Transform& xa, const b2Transform& xb) {
+    // Everything in a's frame.
+    const b2Transform x = b2MulT(xa, xb);
+    b2Vec2 vb[b2_maxPolygonVertices], nb[b2_maxPolygonVertices];
+    const Outline<N> a{pa.m_vertices, pa.m_normals, pa.m_count};
+    const Outline<M> b{vb, nb, pb.m_count};
+    float reachA = 0, reachB = 0;
+    for (int i = 0; i < a.size(); ++i) reachA = std::max(reachA, Reach(pa.m_vertices[i]));
+    for (int i = 0; i < b.size(); ++i) {
+        reachB = std::max(reachB, Reach(pb.m_vertices[i]));
+        vb[i] = b2Mul(x, pb.m_vertices[i]);
+    }
+    const float radii = pa.m_radius + pb.m_radius;
+    const float slack = Slack(xa, xb, reachA, reachB);
+    const Axis fromA = BestEdge(a, b);
+    if (fromA.sep > radii + slack) return OverlapVerdict::Apart;
+    for (int i = 0; i < b.size(); ++i) nb[i] = b2Mul(x.q, pb.m_normals[i]);
+    const Axis fromB = BestEdge(b, a);
+    const bool onA = fromA.sep >= fromB.sep;
+    return Decide(
+        onA ? fromA.sep : fromB.sep, radii, slack,
+        [&] { return onA ? EdgeReach(a, fromA.edge, b) : EdgeReach(b, fromB.edge, a); },
+        // Disjoint convex polygons are nearest at a vertex of one of them.
+        [&] { return std::min(EdgeDistance(a, b), EdgeDistance(b, a)); });
+}
+
+template <int N>
+OverlapVerdict PolygonCircle(const b2PolygonShape& pa, const b2CircleShape& circle,
+                             const b2Transform& xa, const b2Transform& xb) {
+    const b2Vec2 c = b2MulT(xa, b2Mul(xb, circle.m_p));
+    const Outline<N> a{pa.m_vertices, pa.m_normals, pa.m_count};
+    const Outline<1> point{&c, nullptr, 1};
+    float reachA = 0;
+    for (int i = 0; i < a.size(); ++i) reachA = std::max(reachA, Reach(pa.m_vertices[i]));
+    const float radii = pa.m_radius + circle.m_radius;
+    const float slack = Slack(xa, xb, reachA, Reach(circle.m_p) + circle.m_radius);
+    const Axis axis = BestEdge(a, point);
+    return Decide(
+        axis.sep, radii, slack, [&] { return EdgeReach(a, axis.edge, point); },
+        [&] { return EdgeDistance(a, point); });
+}
+
+OverlapVerdict CircleCircle(const b2CircleShape& a, const b2CircleShape& b, const b2Transform& xa,
+                            const b2Transform& xb) {
+    const float d = b2Distance(b2Mul(xa, a.m_p), b2Mul(xb, b.m_p));
+    const float radii = a.m_radius + b.m_radius;
+    const float slack = Slack(xa, xb, Reach(a.m_p) + a.m_radius, Reach(b.m_p) + b.m_radius);
+    auto distance = [d] { return d; };
+    return Decide(d, radii, slack, distance, distance);
+}
+
+OverlapVerdict Polygons(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xa,
+                        const b2Transform& xb) {
+    if (a.m_count == 4 && b.m_count == 4) return PolygonPolygon<4, 4>(a, b, xa, xb);
+    return PolygonPolygon<0, 0>(a, b, xa, xb);
+}
+
+OverlapVerdict PolygonAndCircle(const b2PolygonShape& a, const b2CircleShape& b,
+                                const b2Transform& xa, const b2Transform& xb) {
+    if (a.m_count == 4) return PolygonCircle<4>(a, b, xa, xb);
+    return PolygonCircle<0>(a, b, xa, xb);
+}
+
+}  // namespace
+
+OverlapVerdict ClearOverlap(const b2Shape& a, const b2Shape& b, const b2Transform& xa,
+                            const b2Transform& xb) {
+    const b2Shape::Type ta = a.GetType(), tb = b.GetType();
+    if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon)
+        return Polygons(static_cast<const b2PolygonShape&>(a),
+                        static_cast<const b2PolygonShape&>(b), xa, xb);
+    if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle)
+        return PolygonAndCircle(static_cast<const b2PolygonShape&>(a),
+                                static_cast<const b2CircleShape&>(b), xa, xb);
+    if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon)
+        return PolygonAndCircle(static_cast<const b2PolygonShape&>(b),
+                                static_cast<const b2CircleShape&>(a), xb, xa);
+    if (ta == b2Shape::e_circle && tb == b2Shape::e_circle)
+        return CircleCircle(static_cast<const b2CircleShape&>(a),
+                            static_cast<const b2CircleShape&>(b), xa, xb);
+    return OverlapVerdict::Unsure;
+}
+
+bool ShapesOverlap(const b2Shape& a, int ia, const b2Shape& b, int ib, const b2Transform& xa,
+                   const b2Transform& xb) {
+    switch (ClearOverlap(a, b, xa, xb)) {
+        case OverlapVerdict::Apart:
+            return false;
+        case OverlapVerdict::Overlap:
+            return true;
+        case OverlapVerdict::Unsure:
+            break;
+    }
+    return b2TestOverlap(&a, ia, &b, ib, xa, xb);
+}
+
+}  // namespace vd::runtime
