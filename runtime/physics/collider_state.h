@@ -71,7 +71,8 @@ struct ColliderState {
     bool seenValid = false;
     bool overlapStale = false;  // changed since the last search; set during one
     size_t overlapSlot = 0;     // its place among the stale ones, during a search
-    // Where the world's index of colliders on no dynamic body holds it.
+    // Where the world's index of colliders on no dynamic body holds it: in the tree of
+    // solids or in that of triggers, never both.
     int restingBucket = -1;
     int32_t restingProxy = -1, restingTriggerProxy = -1;
     // Where the world's query index holds its fixtures.

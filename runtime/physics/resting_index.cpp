@@ -11,7 +11,7 @@ b2AABB BoxOf(const ColliderState& cs) {
 
 void RestingIndex::Clear() {
     buckets_ = std::make_unique<Buckets>();
-    allFilled_ = triggerFilled_ = 0;
+    solidFilled_ = triggerFilled_ = 0;
 }
 
 void RestingIndex::Place(b2DynamicTree& tree, int& count, int32_t& proxy, const b2AABB& box,
@@ -43,17 +43,19 @@ void RestingIndex::Update(ColliderState& cs, const b2AABB& box) {
     if (!resting) return;
     Bucket& b = (*buckets_)[bucket];
     cs.restingBucket = bucket;
-    Place(b.all, b.allCount, cs.restingProxy, box, cs, allFilled_, bucket);
-    if (cs.isTrigger())
+    if (cs.isTrigger()) {
+        Take(b.solids, b.solidCount, cs.restingProxy, solidFilled_, bucket);
         Place(b.triggers, b.triggerCount, cs.restingTriggerProxy, box, cs, triggerFilled_, bucket);
-    else
+    } else {
         Take(b.triggers, b.triggerCount, cs.restingTriggerProxy, triggerFilled_, bucket);
+        Place(b.solids, b.solidCount, cs.restingProxy, box, cs, solidFilled_, bucket);
+    }
 }
 
 void RestingIndex::Remove(ColliderState& cs) {
     if (cs.restingBucket < 0) return;
     Bucket& b = (*buckets_)[cs.restingBucket];
-    Take(b.all, b.allCount, cs.restingProxy, allFilled_, cs.restingBucket);
+    Take(b.solids, b.solidCount, cs.restingProxy, solidFilled_, cs.restingBucket);
     Take(b.triggers, b.triggerCount, cs.restingTriggerProxy, triggerFilled_, cs.restingBucket);
     cs.restingBucket = -1;
 }

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 
@@ -26,12 +27,11 @@ class RestingIndex {
     void Remove(ColliderState& cs);
     void Clear();
 
-    // The box a filed collider is kept under in the tree that a query for triggers only, or
-    // for every kind, looks in: its BoxOf at some update, grown by a margin.
-    const b2AABB& FiledBox(const ColliderState& cs, bool triggersOnly) const {
+    // The box a filed collider is kept under: its BoxOf at some update, grown by a margin.
+    const b2AABB& FiledBox(const ColliderState& cs) const {
         const Bucket& b = (*buckets_)[cs.restingBucket];
-        return triggersOnly ? b.triggers.GetFatAABB(cs.restingTriggerProxy)
-                            : b.all.GetFatAABB(cs.restingProxy);
+        return cs.restingTriggerProxy >= 0 ? b.triggers.GetFatAABB(cs.restingTriggerProxy)
+                                           : b.solids.GetFatAABB(cs.restingProxy);
     }
 
     // Calls visit(other) for each filed collider whose box meets `box` and whose layer
@@ -40,22 +40,23 @@ class RestingIndex {
     void Query(const b2AABB& box, int layer, bool triggersOnly, const LayerTable& layers,
                Visit&& visit) const {
         const Buckets& b = *buckets_;
-        const uint64_t filled = triggersOnly ? triggerFilled_ : allFilled_;
-        for (int i = 0; i < kBuckets; ++i) {
-            if (!((filled >> i) & 1u)) continue;
-            if (i < 32 && layers.Ignored(layer, i)) continue;
-            const b2DynamicTree& tree = triggersOnly ? b[i].triggers : b[i].all;
-            Callback<Visit> cb{tree, visit};
-            tree.Query(&cb, box);
+        const uint64_t met = ~uint64_t{layers.IgnoredBy(layer)};
+        const uint64_t triggers = triggerFilled_ & met;
+        const uint64_t solids = triggersOnly ? 0 : solidFilled_ & met;
+        for (uint64_t left = triggers | solids; left; left &= left - 1) {
+            const int i = std::countr_zero(left);
+            if ((triggers >> i) & 1u) Search(b[i].triggers, box, visit);
+            if ((solids >> i) & 1u) Search(b[i].solids, box, visit);
         }
     }
 
   private:
     // The 32 layers, and one for colliders on any other number, which meets every layer.
     static constexpr int kBuckets = 33;
+    // Each collider is in one tree of its bucket, by whether it is a trigger.
     struct Bucket {
-        b2DynamicTree all, triggers;
-        int allCount = 0, triggerCount = 0;
+        b2DynamicTree solids, triggers;
+        int solidCount = 0, triggerCount = 0;
     };
     using Buckets = std::array<Bucket, kBuckets>;
     template <class Visit>
@@ -67,13 +68,18 @@ class RestingIndex {
             return true;
         }
     };
+    template <class Visit>
+    static void Search(const b2DynamicTree& tree, const b2AABB& box, Visit& visit) {
+        Callback<Visit> cb{tree, visit};
+        tree.Query(&cb, box);
+    }
     static int BucketOf(int layer) { return layer >= 0 && layer < 32 ? layer : 32; }
     void Place(b2DynamicTree& tree, int& count, int32_t& proxy, const b2AABB& box,
                ColliderState& cs, uint64_t& filled, int bucket);
     void Take(b2DynamicTree& tree, int& count, int32_t& proxy, uint64_t& filled, int bucket);
 
     std::unique_ptr<Buckets> buckets_;
-    uint64_t allFilled_ = 0, triggerFilled_ = 0;  // bit per bucket that holds any
+    uint64_t solidFilled_ = 0, triggerFilled_ = 0;  // bit per bucket whose tree holds any
 };
 
 // The box around all fixtures of a built collider.

@@ -85,8 +85,7 @@ void PhysicsWorld::FindTriggerOverlaps() {
     // both ways): a trigger's search finds every kind, any other's only triggers.
     auto foundBy = [this](const ColliderState& searcher, const ColliderState& cs) {
         if (!searcher.isTrigger() && !cs.isTrigger()) return false;
-        return b2TestOverlap(staleBoxes_[searcher.overlapSlot],
-                             resting_.FiledBox(cs, !searcher.isTrigger()));
+        return b2TestOverlap(staleBoxes_[searcher.overlapSlot], resting_.FiledBox(cs));
     };
     const LayerTable& layers = LayerTable::Get();
     for (size_t i = 0; i < stale_.size(); ++i) {
