@@ -16,7 +16,9 @@ struct ColliderState;
 struct BodyState {
     Rigidbody2D* rb = nullptr;  // valid while registered
     b2Body* body = nullptr;
-    WorldPose pose;         // the transform when body and transform last agreed
+    WorldPose pose;  // the transform when body and transform last agreed
+    WorldPose seen;  // the transform's pose as last worked out, bit for bit
+    PlaneAngleCache angleOfPose;
     b2Vec2 position{0, 0};  // the body's pose then
     float angle = 0;
 

@@ -49,8 +49,9 @@ struct ColliderState {
     bool built = false;  // fixtures reflect the fields, pose and attachment below
     ShapeParams params;
     WorldPose pose;
-    PlaneMap map;        // collider plane -> body frame
-    Vec2 framePosition;  // the attached body's pose when `map` was made
+    PlaneAngleCache angleOfPose;  // of its own body
+    PlaneMap map;                 // collider plane -> body frame
+    Vec2 framePosition;           // the attached body's pose when `map` was made
     float frameCos = 1, frameSin = 0;
     uint64_t bodyEpoch = 0;  // rigid-body registrations seen when attached
     int layer = 0;

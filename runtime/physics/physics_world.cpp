@@ -137,11 +137,11 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     if (StateOf(rb)) return;
     auto bs = std::make_unique<BodyState>();
     bs->rb = rb;
-    bs->pose = ComputeWorldPose(rb->transform());
+    bs->pose = bs->seen = ComputeWorldPose(rb->transform());
     b2BodyDef def;
     def.type = ToBox2D(rb->bodyType);
     def.position = B2(bs->pose.position);
-    def.angle = PlaneAngle(bs->pose.rotation);
+    def.angle = bs->angleOfPose.Of(bs->pose.rotation);
     if (rb->bodyType != RigidbodyType2D::Static) {
         def.linearVelocity = B2(rb->pendingVelocity);
         def.angularVelocity = rb->pendingAngularVelocity * kDeg2Rad;
@@ -264,9 +264,9 @@ bool PhysicsWorld::SyncBody(BodyState& bs) {
     // Nothing above it moved: its transform is where the body was last put or left.
     if (!bs.moved && objectsWithBody_ == bodies_.size()) return changed;
     bs.moved = false;
-    WorldPose pose = ComputeWorldPose(bs.rb->transform());
+    const WorldPose& pose = bs.seen = ComputeWorldPose(bs.rb->transform());
     if (pose == bs.pose) return changed;
-    bs.body->SetTransform(B2(pose.position), PlaneAngle(pose.rotation));
+    bs.body->SetTransform(B2(pose.position), bs.angleOfPose.Of(pose.rotation));
     for (ColliderState* cs : bs.riders) queries_.Mark(*cs);
     bs.pose = pose;
     bs.position = bs.body->GetPosition();
@@ -314,7 +314,7 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
         cs.map = MapInFrame(pose, cs.framePosition, cs.frameCos, cs.frameSin);
         MarkMassDirty(*attach);
     } else {
-        const float angle = PlaneAngle(pose.rotation);
+        const float angle = cs.angleOfPose.Of(pose.rotation);
         if (cs.ownsBody && cs.body) {
             cs.body->SetTransform(B2(pose.position), angle);
         } else {
@@ -422,7 +422,7 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
         return changed;
     }
     if (pose == cs.pose) return changed;
-    const float angle = PlaneAngle(pose.rotation);
+    const float angle = cs.angleOfPose.Of(pose.rotation);
     // Moving and turning in the plane only moves the body; scaling or tilting needs new shapes.
     if (!MapInFrame(pose, Vec2(pose.position), angle).Near(cs.map)) {
         Build(cs, nullptr, pose);
@@ -434,9 +434,9 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
     return true;
 }
 
-bool PhysicsWorld::SyncOne(QuickCheck& q) {
+bool PhysicsWorld::SyncOne(QuickCheck& q, const WorldPose* known) {
     q.dirty = false;
-    const WorldPose pose = ComputeWorldPose(*q.transform);
+    const WorldPose pose = known ? *known : ComputeWorldPose(*q.transform);
     if (Unchanged(q, pose, bodyEpoch_)) return false;
     const bool changed = SyncCollider(*q.state, pose);
     Remember(q);
@@ -493,7 +493,9 @@ void PhysicsWorld::SyncMoved(unsigned layerMask) {
         for (ColliderState* cs : link->colliders) {
             QuickCheck& q = checks_[cs->check];
             if (Sees(layerMask, *cs)) {
-                SyncOne(q);
+                // On the body just synced, its pose is the body's.
+                const bool onBody = link->body && cs->attached == link->body;
+                SyncOne(q, onBody ? &link->body->seen : nullptr);
             } else if (!q.dirty) {
                 q.dirty = true;
                 deferred_[cs->layer].push_back(cs);
@@ -555,7 +557,9 @@ bool PhysicsWorld::Sync() {
                 continue;
             }
         }
-        changed |= SyncOne(q);
+        // Every body is synced by now: one on the collider's own object knows its pose.
+        const BodyState* on = q.state->attached;
+        changed |= SyncOne(q, on && &on->rb->transform() == q.transform ? &on->seen : nullptr);
     }
     for (auto& bs : bodies_)
         if (bs->massDirty) UpdateMass(*bs);
@@ -686,7 +690,7 @@ void PhysicsWorld::WriteBack(BodyState& bs) {
     t.setPosition({p.x, p.y, bs.pose.position.z});
     // Turn about the world z axis only, so a mirrored object stays mirrored.
     if (a != bs.angle) t.setRotation(Quat::AngleZ((a - bs.angle) * kRad2Deg) * bs.pose.rotation);
-    bs.pose = ComputeWorldPose(t);
+    bs.pose = bs.seen = ComputeWorldPose(t);
     bs.position = p;
     bs.angle = a;
 }

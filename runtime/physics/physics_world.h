@@ -127,8 +127,9 @@ class PhysicsWorld {
     static void Remember(QuickCheck& q);
     // Returns whether fixtures or their body changed.
     bool SyncCollider(ColliderState& cs, const WorldPose& pose);
-    // Checks one collider against its pose now; returns whether it changed.
-    bool SyncOne(QuickCheck& q);
+    // Checks one collider against its pose now (`known` if given, else worked out); returns
+    // whether it changed.
+    bool SyncOne(QuickCheck& q, const WorldPose* known = nullptr);
     void Build(ColliderState& cs, BodyState* attach, const WorldPose& pose);
     void DestroyFixtures(ColliderState& cs);
     BodyState* FindAttachment(const Collider2D& c) const;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/math.h"
 #include "platform/object.h"
@@ -40,6 +41,25 @@ inline WorldPose ComputeWorldPose(const Transform& t) {
 
 // Angle in radians of the transform's x axis in the xy plane.
 float PlaneAngle(const Quat& rotation);
+
+// PlaneAngle of the last rotation asked for, kept: most moves do not turn. Rotations are told
+// apart by their bits, so the angle is always the one PlaneAngle gives.
+class PlaneAngleCache {
+  public:
+    float Of(const Quat& rotation) {
+        if (!known_ || std::memcmp(&rotation, &rotation_, sizeof(Quat)) != 0) {
+            rotation_ = rotation;
+            angle_ = PlaneAngle(rotation);
+            known_ = true;
+        }
+        return angle_;
+    }
+
+  private:
+    Quat rotation_;
+    float angle_ = 0;
+    bool known_ = false;
+};
 
 // An affine map of the xy plane: p -> origin + col0 * p.x + col1 * p.y.
 struct PlaneMap {

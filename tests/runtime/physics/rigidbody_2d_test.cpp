@@ -82,5 +82,42 @@ TEST_F(Rigidbody2DTest, KinematicBodyFollowsItsTransformAndCarriesChildColliders
     EXPECT_NEAR(enemy->transform().position().x, 3.0f, 1e-6f) << "kinematic: nothing moves it";
 }
 
+TEST_F(Rigidbody2DTest, BodiesAndCollidersTurnedByTheirTransformTurnTheirShapes) {
+    // A plank 4 long and 0.2 high at the origin, on a body at rest or on none, is turned,
+    // moved without turning, and turned back; a cast down at x = 0.05 meets its top each
+    // time, and an impulse along the body's own x axis pushes along the plank.
+    struct Step {
+        float angle, x;  // degrees about z; where the plank stands
+        float top;       // y where the cast meets it; negative for a miss
+    } steps[] = {{90, 0, 2}, {90, 0.1f, 2}, {0, 0, 0.1f}, {90, 1, -1}, {30, 0, 0.1443f}};
+    for (bool onBody : {true, false}) {
+        SCOPED_TRACE(onBody ? "on a body" : "on no body");
+        runtime::Engine::Get().Reset();
+        BoxCollider2D* plank = Box("plank", {0, 0}, {4, 0.2f});
+        Rigidbody2D* rb = onBody ? Body(plank, RigidbodyType2D::Dynamic, 0) : nullptr;
+        Frames(1);
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.angle);
+            plank->transform().setPosition({s.x, 0, 0});
+            plank->transform().setRotation(Quat::AngleZ(s.angle));
+            RaycastHit2D hit = Physics2D::Raycast({0.05f, 5}, Vec2::down(), 10);
+            if (s.top < 0) {
+                EXPECT_FALSE(hit);
+            } else {
+                ASSERT_TRUE(hit);
+                EXPECT_NEAR(hit.point.y, s.top, 1e-3f);
+            }
+            if (rb) {
+                rb->AddRelativeForce({1, 0}, ForceMode2D::Impulse);
+                const float a = s.angle * kDeg2Rad;
+                EXPECT_NEAR(rb->velocity().x, std::cos(a), 1e-4f);
+                EXPECT_NEAR(rb->velocity().y, std::sin(a), 1e-4f);
+                rb->setVelocity({0, 0});
+            }
+            Frames(1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vd::test
