@@ -3,9 +3,11 @@
 namespace vd::runtime {
 
 b2AABB BoxOf(const ColliderState& cs) {
-    b2AABB box = FixtureBox(*cs.fixtures.front(), 0);
-    for (b2Fixture* f : cs.fixtures)
-        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) box.Combine(FixtureBox(*f, i));
+    const b2Fixture* first = cs.fixtures.front();
+    b2AABB box = FixtureBox(*first, 0);
+    for (const b2Fixture* f : cs.fixtures)
+        for (int i = f == first ? 1 : 0; i < f->GetShape()->GetChildCount(); ++i)
+            box.Combine(FixtureBox(*f, i));
     return box;
 }
 
