@@ -25,6 +25,9 @@ struct Access;
 // Notes that an object's transform, layer or activation changed, so that services caching
 // world placements (physics) revisit only what moved.
 void NoteMoved(GameObject* g);
+// Counts changes of transforms (local values and parents); stamps taken from it tell whether
+// a cached world value is still current.
+extern uint64_t transformChanges;
 
 // Where a component stands in its lifecycle; only the runtime's lifecycle module changes it.
 struct LifeState {
@@ -103,12 +106,22 @@ class Transform {
 
   private:
     friend class GameObject;
+    friend struct detail::Access;
     inline void moved();
+    // Whether neither this transform nor any above it changed after stamp `at` (0: never).
+    bool unchangedSince(uint64_t at) const;
 
     GameObject* owner_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    uint64_t changedAt_ = 0;  // stamp of the last change of the local values or the parent
+    // World rotation and scale as last computed, with the stamps they were computed at; the
+    // same values recomputing would give while nothing up the hierarchy changed since.
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
+    mutable uint64_t rotationAt_ = 0;
+    mutable uint64_t scaleAt_ = 0;
 };
 
 // A named object of a scene, with a transform, components and children.
@@ -324,6 +337,7 @@ T* FindObjectOfType(bool includeInactive = false) {
 // ---- templates ----
 
 inline void Transform::moved() {
+    changedAt_ = ++detail::transformChanges;
     if (owner_->movedSlot_ < 0) detail::NoteMoved(owner_);
 }
 

@@ -26,6 +26,16 @@ Object::~Object() {
 
 // ---- Transform ----
 
+// Starts above 0 so that a stamp of 0 means "nothing cached".
+uint64_t detail::transformChanges = 1;
+
+bool Transform::unchangedSince(uint64_t at) const {
+    if (at == 0) return false;
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->changedAt_ > at) return false;
+    return true;
+}
+
 Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
@@ -58,7 +68,12 @@ void Transform::setPosition(Vec3 p) {
 
 Quat Transform::rotation() const {
     const Transform* par = parent();
-    return par ? par->rotation() * localRotation_ : localRotation_;
+    if (!par) return localRotation_;
+    if (!unchangedSince(rotationAt_)) {
+        worldRotation_ = par->rotation() * localRotation_;
+        rotationAt_ = detail::transformChanges;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat q) {
@@ -69,7 +84,12 @@ void Transform::setRotation(Quat q) {
 
 Vec3 Transform::lossyScale() const {
     const Transform* par = parent();
-    return par ? Vec3::Scale(par->lossyScale(), localScale_) : localScale_;
+    if (!par) return localScale_;
+    if (!unchangedSince(scaleAt_)) {
+        worldScale_ = Vec3::Scale(par->lossyScale(), localScale_);
+        scaleAt_ = detail::transformChanges;
+    }
+    return worldScale_;
 }
 
 void Transform::Translate(Vec3 delta, bool world) {
@@ -152,6 +172,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vec3 ps = np ? np->transform_.lossyScale() : Vec3::one();
         auto div = [](float a, float s) { return s != 0 ? a / s : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        changedAt_ = ++detail::transformChanges;
     }
     bool nowActive = self->activeInHierarchy();
     Lifecycle& life = Engine::Get().lifecycle();
@@ -288,6 +309,7 @@ Component* Access::AttachRaw(GameObject* g, std::unique_ptr<Component> c) {
 
 void Access::SetParentRaw(GameObject* child, GameObject* parent) {
     child->parent_ = parent;
+    child->transform_.changedAt_ = ++transformChanges;
     child->refreshActiveChain();
 }
 
