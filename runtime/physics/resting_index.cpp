@@ -2,6 +2,10 @@
 
 namespace vd::runtime {
 
+namespace {
+constexpr float kStretch = 3;
+}  // namespace
+
 b2AABB BoxOf(const ColliderState& cs) {
     const b2Fixture* first = cs.fixtures.front();
     b2AABB box = FixtureBox(*first, 0);
@@ -16,22 +20,29 @@ void RestingIndex::Clear() {
     solidFilled_ = triggerFilled_ = 0;
 }
 
-void RestingIndex::Place(b2DynamicTree& tree, int& count, int32_t& proxy, const b2AABB& box,
-                         ColliderState& cs, uint64_t& filled, int bucket) {
+void RestingIndex::Place(Tree& tree, int32_t& proxy, const b2AABB& box, ColliderState& cs,
+                         uint64_t& filled, int bucket) {
+    const b2Vec2 center = box.GetCenter();
     if (proxy >= 0) {
-        tree.MoveProxy(proxy, box, b2Vec2_zero);
+        // Given the move, Box2D stretches a box it re-files ahead of it, so that a collider
+        // walking on is re-filed less often. Three times the move did best in the heavy
+        // battle; with more, Box2D finds the boxes of swinging parts too big and files them anew.
+        b2Vec2& last = tree.centers[proxy];
+        tree.boxes.MoveProxy(proxy, box, kStretch * (center - last));
+        last = center;
         return;
     }
-    proxy = tree.CreateProxy(box, &cs);
-    if (count++ == 0) filled |= uint64_t{1} << bucket;
+    proxy = tree.boxes.CreateProxy(box, &cs);
+    if (tree.centers.size() <= static_cast<size_t>(proxy)) tree.centers.resize(proxy + 1);
+    tree.centers[proxy] = center;
+    if (tree.count++ == 0) filled |= uint64_t{1} << bucket;
 }
 
-void RestingIndex::Take(b2DynamicTree& tree, int& count, int32_t& proxy, uint64_t& filled,
-                        int bucket) {
+void RestingIndex::Take(Tree& tree, int32_t& proxy, uint64_t& filled, int bucket) {
     if (proxy < 0) return;
-    tree.DestroyProxy(proxy);
+    tree.boxes.DestroyProxy(proxy);
     proxy = -1;
-    if (--count == 0) filled &= ~(uint64_t{1} << bucket);
+    if (--tree.count == 0) filled &= ~(uint64_t{1} << bucket);
 }
 
 bool RestingIndex::Holds(const ColliderState& cs) {
@@ -46,19 +57,19 @@ void RestingIndex::Update(ColliderState& cs, const b2AABB& box) {
     Bucket& b = (*buckets_)[bucket];
     cs.restingBucket = bucket;
     if (cs.isTrigger()) {
-        Take(b.solids, b.solidCount, cs.restingProxy, solidFilled_, bucket);
-        Place(b.triggers, b.triggerCount, cs.restingTriggerProxy, box, cs, triggerFilled_, bucket);
+        Take(b.solids, cs.restingProxy, solidFilled_, bucket);
+        Place(b.triggers, cs.restingTriggerProxy, box, cs, triggerFilled_, bucket);
     } else {
-        Take(b.triggers, b.triggerCount, cs.restingTriggerProxy, triggerFilled_, bucket);
-        Place(b.solids, b.solidCount, cs.restingProxy, box, cs, solidFilled_, bucket);
+        Take(b.triggers, cs.restingTriggerProxy, triggerFilled_, bucket);
+        Place(b.solids, cs.restingProxy, box, cs, solidFilled_, bucket);
     }
 }
 
 void RestingIndex::Remove(ColliderState& cs) {
     if (cs.restingBucket < 0) return;
     Bucket& b = (*buckets_)[cs.restingBucket];
-    Take(b.solids, b.solidCount, cs.restingProxy, solidFilled_, cs.restingBucket);
-    Take(b.triggers, b.triggerCount, cs.restingTriggerProxy, triggerFilled_, cs.restingBucket);
+    Take(b.solids, cs.restingProxy, solidFilled_, cs.restingBucket);
+    Take(b.triggers, cs.restingTriggerProxy, triggerFilled_, cs.restingBucket);
     cs.restingBucket = -1;
 }
 

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "runtime/physics/collider_state.h"
 #include "runtime/physics/layer_table.h"
@@ -30,8 +31,8 @@ class RestingIndex {
     // The box a filed collider is kept under: its BoxOf at some update, grown by a margin.
     const b2AABB& FiledBox(const ColliderState& cs) const {
         const Bucket& b = (*buckets_)[cs.restingBucket];
-        return cs.restingTriggerProxy >= 0 ? b.triggers.GetFatAABB(cs.restingTriggerProxy)
-                                           : b.solids.GetFatAABB(cs.restingProxy);
+        return cs.restingTriggerProxy >= 0 ? b.triggers.boxes.GetFatAABB(cs.restingTriggerProxy)
+                                           : b.solids.boxes.GetFatAABB(cs.restingProxy);
     }
 
     // Calls visit(other) for each filed collider whose box meets `box` and whose layer
@@ -53,10 +54,14 @@ class RestingIndex {
   private:
     // The 32 layers, and one for colliders on any other number, which meets every layer.
     static constexpr int kBuckets = 33;
+    struct Tree {
+        b2DynamicTree boxes;
+        std::vector<b2Vec2> centers;  // by proxy: where its box was at its last update
+        int count = 0;
+    };
     // Each collider is in one tree of its bucket, by whether it is a trigger.
     struct Bucket {
-        b2DynamicTree solids, triggers;
-        int solidCount = 0, triggerCount = 0;
+        Tree solids, triggers;
     };
     using Buckets = std::array<Bucket, kBuckets>;
     template <class Visit>
@@ -69,14 +74,14 @@ class RestingIndex {
         }
     };
     template <class Visit>
-    static void Search(const b2DynamicTree& tree, const b2AABB& box, Visit& visit) {
-        Callback<Visit> cb{tree, visit};
-        tree.Query(&cb, box);
+    static void Search(const Tree& tree, const b2AABB& box, Visit& visit) {
+        Callback<Visit> cb{tree.boxes, visit};
+        tree.boxes.Query(&cb, box);
     }
     static int BucketOf(int layer) { return layer >= 0 && layer < 32 ? layer : 32; }
-    void Place(b2DynamicTree& tree, int& count, int32_t& proxy, const b2AABB& box,
-               ColliderState& cs, uint64_t& filled, int bucket);
-    void Take(b2DynamicTree& tree, int& count, int32_t& proxy, uint64_t& filled, int bucket);
+    void Place(Tree& tree, int32_t& proxy, const b2AABB& box, ColliderState& cs, uint64_t& filled,
+               int bucket);
+    void Take(Tree& tree, int32_t& proxy, uint64_t& filled, int bucket);
 
     std::unique_ptr<Buckets> buckets_;
     uint64_t solidFilled_ = 0, triggerFilled_ = 0;  // bit per bucket whose tree holds any
