@@ -51,8 +51,9 @@ struct ColliderState {
     WorldPose pose;
     PlaneAngleCache angleOfPose;  // of its own body
     PlaneMap map;                 // collider plane -> body frame
-    Vec2 framePosition;           // the attached body's pose when `map` was made
+    Vec2 framePosition;           // the attached body's pose when last synced
     float frameCos = 1, frameSin = 0;
+    FrameInputs nearMap;     // inputs of the last map onto the body found near `map`
     uint64_t bodyEpoch = 0;  // rigid-body registrations seen when attached
     int layer = 0;
     size_t check = 0;           // index of its quick check in the world

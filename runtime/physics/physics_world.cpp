@@ -216,6 +216,7 @@ bool PhysicsWorld::ApplyFields(BodyState& bs) {
                          rb.drag != bs.drag || rb.angularDrag != bs.angularDrag ||
                          rb.freezeRotation != bs.freezeRotation || rb.mass != bs.mass ||
                          bs.massDirty;
+    if (!changed) return false;  // the common case, at every sync of every body
     if (rb.bodyType != bs.type) {
         b->SetType(ToBox2D(rb.bodyType));
         bs.type = rb.bodyType;
@@ -298,6 +299,7 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
     Collider2D& c = *cs.collider;
     cs.params.Read(c, cs.kind);
     cs.pose = pose;
+    cs.nearMap.valid = false;
     if (cs.attached != attach) {
         if (cs.attached) std::erase(cs.attached->riders, &cs);
         if (attach) attach->riders.push_back(&cs);
@@ -410,10 +412,14 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
             xf.q.s == cs.frameSin)
             return changed;
         // Fixtures ride on the body; only a move relative to it needs new ones.
-        PlaneMap map = MapInFrame(pose, V(xf.p), xf.q.c, xf.q.s);
-        if (!map.Near(cs.map)) {
-            Build(cs, attach, pose);
-            return true;
+        const FrameInputs in = FrameInputs::Of(pose, V(xf.p), xf.q.c, xf.q.s);
+        if (!in.Same(cs.nearMap)) {
+            PlaneMap map = MapInFrame(pose, V(xf.p), xf.q.c, xf.q.s);
+            if (!map.Near(cs.map)) {
+                Build(cs, attach, pose);
+                return true;
+            }
+            cs.nearMap = in;
         }
         cs.pose = pose;
         cs.framePosition = V(xf.p);
@@ -424,9 +430,13 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
     if (pose == cs.pose) return changed;
     const float angle = cs.angleOfPose.Of(pose.rotation);
     // Moving and turning in the plane only moves the body; scaling or tilting needs new shapes.
-    if (!MapInFrame(pose, Vec2(pose.position), angle).Near(cs.map)) {
-        Build(cs, nullptr, pose);
-        return true;
+    const FrameInputs in = FrameInputs::OfOwnBody(pose, angle);
+    if (!in.Same(cs.nearMap)) {
+        if (!MapInFrame(pose, Vec2(pose.position), angle).Near(cs.map)) {
+            Build(cs, nullptr, pose);
+            return true;
+        }
+        cs.nearMap = in;
     }
     cs.body->SetTransform(B2(pose.position), angle);
     queries_.Mark(cs);

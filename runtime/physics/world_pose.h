@@ -70,6 +70,37 @@ struct PlaneMap {
     bool Near(const PlaneMap& o) const;
 };
 
+// What a collider's map onto its body was last worked out from, told apart by their bits: a
+// collider carried along with its body keeps its place on it, and needs no new map.
+struct FrameInputs {
+    Vec2 offset;  // the pose's position less the frame's
+    Quat rotation;
+    float scaleX = 0, scaleY = 0;
+    float frame[2] = {};  // the frame's cosine and sine, or for its own body its angle and 0
+    bool valid = false;
+
+    static FrameInputs Of(const WorldPose& pose, Vec2 framePosition, float frameCos,
+                          float frameSin) {
+        return {Vec2(pose.position) - framePosition,
+                pose.rotation,
+                pose.scale.x,
+                pose.scale.y,
+                {frameCos, frameSin},
+                true};
+    }
+    static FrameInputs OfOwnBody(const WorldPose& pose, float angle) {
+        const Vec2 at(pose.position);
+        return {at - at, pose.rotation, pose.scale.x, pose.scale.y, {angle, 0}, true};
+    }
+    bool Same(const FrameInputs& o) const {
+        const float a[] = {offset.x,   offset.y, rotation.x, rotation.y, rotation.z,
+                           rotation.w, scaleX,   scaleY,     frame[0],   frame[1]};
+        const float b[] = {o.offset.x,   o.offset.y, o.rotation.x, o.rotation.y, o.rotation.z,
+                           o.rotation.w, o.scaleX,   o.scaleY,     o.frame[0],   o.frame[1]};
+        return valid && o.valid && std::memcmp(a, b, sizeof a) == 0;
+    }
+};
+
 // Maps the transform's local plane (scale and rotation included, mirroring too) into the frame
 // of a body at `framePosition` turned by `frameAngle` radians.
 PlaneMap MapInFrame(const WorldPose& pose, Vec2 framePosition, float frameAngle);

@@ -119,5 +119,42 @@ TEST_F(Rigidbody2DTest, BodiesAndCollidersTurnedByTheirTransformTurnTheirShapes)
     }
 }
 
+TEST_F(Rigidbody2DTest, ShapesFollowTheScaleOfTheirObjectWhileTheirBodyMoves) {
+    // A plank 2 wide on a cart, scaled along x and moved with the cart: a cast down at the
+    // given x meets it only while the plank, as scaled now, reaches there.
+    struct Step {
+        float scaleX, cartX, castX;
+        bool hit;
+    } steps[] = {{1, 0, 1.5f, false},
+                 {2, 0, 1.5f, true},
+                 {2, 0.5f, 2.3f, true},
+                 {1, 0.5f, 2.3f, false},
+                 {1, 1, 1.8f, true}};
+    struct Case {
+        const char* name;
+        bool body;     // the cart has a kinematic body
+        bool ownPart;  // the plank is a part of its own below the cart, not the cart itself
+    } cases[] = {{"the cart's own box, on its body", true, false},
+                 {"a part below the cart, on its body", true, true},
+                 {"the cart's own box, on no body", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::Engine::Get().Reset();
+        GameObject* cart = Object("cart", {0, 0});
+        GameObject* holder = cart;
+        if (c.ownPart) holder = GameObject::Create("plank", &cart->transform());
+        holder->AddComponent<BoxCollider2D>()->size = {2, 0.2f};
+        if (c.body) cart->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+        Frames(1);
+        for (const Step& s : steps) {
+            SCOPED_TRACE(testing::Message() << "scale " << s.scaleX << ", cart at " << s.cartX);
+            cart->transform().setPosition({s.cartX, 0, 0});
+            holder->transform().setLocalScale({s.scaleX, 1, 1});
+            EXPECT_EQ(static_cast<bool>(Physics2D::Raycast({s.castX, 5}, Vec2::down(), 10)), s.hit);
+            Frames(1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vd::test
