@@ -241,7 +241,10 @@ void Lifecycle::RunStarts() {
 
 void Lifecycle::Compact() {
     for (PhaseList& p : phases_) p.Compact();
-    if (holes_ > 0) {
+    // Every reader skips the holes, so they are swept out only once they are a good share
+    // of the list: an arrow or two going each frame would otherwise cost a walk over every
+    // component of the scene.
+    if (holes_ > 0 && holes_ * 4 >= all_.size()) {
         size_t w = 0;
         for (Component* c : all_) {
             if (!c) continue;

@@ -54,9 +54,10 @@ class PhaseList {
         walking_ = false;
     }
 
-    // Drops the holes that removals left; never during a walk.
+    // Drops the holes that removals left, once they are a good share of the list; never
+    // during a walk.
     void Compact() {
-        if (holes_ == 0 || walking_) return;
+        if (holes_ == 0 || holes_ * 4 < items_.size() || walking_) return;
         std::erase_if(items_, [](const Entry& e) { return !e.component; });
         holes_ = 0;
     }
