@@ -36,6 +36,7 @@ struct FixtureProxy {
     b2Fixture* fixture = nullptr;
     int child = 0;
     int32_t id = -1;
+    float centerX = 0, centerY = 0;  // of its box when last filed
 };
 
 struct ColliderState {

@@ -4,6 +4,8 @@ namespace vd::runtime {
 
 namespace {
 
+constexpr float kStretch = 3;
+
 class RayCallback {
   public:
     RayCallback(const b2DynamicTree& tree, b2RayCastCallback& callback, float& maxFraction,
@@ -109,7 +111,13 @@ void QueryIndex::Place(ColliderState& cs) {
                 FixtureProxy& p = cs.queryProxies[i];
                 p.fixture = f;
                 p.child = child;
-                tree.MoveProxy(p.id, FixtureBox(*f, child), b2Vec2_zero);
+                const b2AABB box = FixtureBox(*f, child);
+                const b2Vec2 center = box.GetCenter();
+                // Given the move, Box2D stretches the box ahead of it, so that a collider
+                // walking on is filed again less often; casts test the shapes themselves.
+                tree.MoveProxy(p.id, box, kStretch * (center - b2Vec2(p.centerX, p.centerY)));
+                p.centerX = center.x;
+                p.centerY = center.y;
             }
         }
         return;
@@ -122,7 +130,10 @@ void QueryIndex::Place(ColliderState& cs) {
             FixtureProxy& p = cs.queryProxies[i];
             p.fixture = f;
             p.child = child;
-            p.id = tree.CreateProxy(FixtureBox(*f, child), &p);
+            const b2AABB box = FixtureBox(*f, child);
+            p.id = tree.CreateProxy(box, &p);
+            p.centerX = box.GetCenter().x;
+            p.centerY = box.GetCenter().y;
         }
     }
     cs.queryLayer = cs.layer;
