@@ -49,12 +49,18 @@ struct Axis {
 
 template <int N, int M>
 Axis BestEdge(const Outline<N>& a, const Outline<M>& b) {
+    // Point by point across all edges at once, which the compiler can do four edges a time.
+    float least[b2_maxPolygonVertices];
+    for (int i = 0; i < a.size(); ++i) least[i] = kInfinity;
+    for (int j = 0; j < b.size(); ++j) {
+        const float px = b.v[j].x, py = b.v[j].y;
+        for (int i = 0; i < a.size(); ++i)
+            least[i] = std::min(least[i], a.n[i].x * px + a.n[i].y * py);
+    }
     Axis best;
     for (int i = 0; i < a.size(); ++i) {
-        float least = b2Dot(a.n[i], b.v[0]);
-        for (int j = 1; j < b.size(); ++j) least = std::min(least, b2Dot(a.n[i], b.v[j]));
-        least -= b2Dot(a.n[i], a.v[i]);
-        if (least > best.sep) best = {least, i};
+        const float sep = least[i] - (a.n[i].x * a.v[i].x + a.n[i].y * a.v[i].y);
+        if (sep > best.sep) best = {sep, i};
     }
     return best;
 }
