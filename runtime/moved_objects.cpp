@@ -7,9 +7,9 @@ namespace vd {
 using detail::Access;
 
 namespace {
+// Constant-initialised, so ready before any object can move.
 std::vector<GameObject*>& moved() {
-    static std::vector<GameObject*> list;
-    return list;
+    return runtime::MovedObjects::listed;
 }
 size_t holes = 0;
 }  // namespace
@@ -23,9 +23,7 @@ void detail::NoteMoved(GameObject* g) {
 
 namespace runtime::MovedObjects {
 
-const std::vector<GameObject*>& List() {
-    return moved();
-}
+std::vector<GameObject*> listed;
 
 void Clear() {
     for (GameObject* g : moved())

@@ -8,8 +8,13 @@
 
 namespace vd::runtime::MovedObjects {
 
-// In the order they first moved; nullptr where an object was destroyed since.
-const std::vector<GameObject*>& List();
+extern std::vector<GameObject*> listed;  // read through List()
+
+// In the order they first moved; nullptr where an object was destroyed since. Inline: every
+// cast asks whether anything moved.
+inline const std::vector<GameObject*>& List() {
+    return listed;
+}
 // Forgets every entry: the next change of each object lists it again.
 void Clear();
 // Drops the entries of destroyed objects (end of frame).

@@ -26,9 +26,9 @@ PhysicsWorld& PhysicsWorld::Get() {
     return w;
 }
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld() : engine_(Engine::Get()) {
     MakeWorld();
-    Engine& e = Engine::Get();
+    Engine& e = engine_;
     e.hooks().physics.push_back(
         [](double dt) { PhysicsWorld::Get().Step(static_cast<float>(dt)); });
     e.hooks().onReset.push_back([] { PhysicsWorld::Get().Reset(); });
@@ -541,7 +541,7 @@ void PhysicsWorld::ForgetDeferred() {
 
 void PhysicsWorld::SyncForQuery(int layerMask) {
     const auto mask = static_cast<unsigned>(layerMask);
-    if (registrationChanged_ || Engine::Get().clock().frame != syncedFrame_) {
+    if (registrationChanged_ || engine_.clock().frame != syncedFrame_) {
         Sync();
     } else {
         if (deferredLayers_ & mask) SyncDeferred(mask);
@@ -552,7 +552,7 @@ void PhysicsWorld::SyncForQuery(int layerMask) {
 
 bool PhysicsWorld::Sync() {
     bool changed = registrationChanged_;
-    syncedFrame_ = Engine::Get().clock().frame;
+    syncedFrame_ = engine_.clock().frame;
     registrationChanged_ = false;
     MarkMoved();
     for (auto& bs : bodies_) changed |= SyncBody(*bs);

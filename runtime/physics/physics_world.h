@@ -138,6 +138,7 @@ class PhysicsWorld {
     // the colliders that changed since the last search look for them again.
     void FindTriggerOverlaps();
 
+    Engine& engine_;           // kept: every query reads its frame count
     ContactTracker contacts_;  // outlives the world, which holds a pointer to it
     std::unique_ptr<b2World> world_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
