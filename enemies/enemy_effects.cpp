@@ -166,13 +166,37 @@ Routine Enemy::UnShockCo() {
     UnShock();
 }
 
+namespace {
+struct PotionDamage {
+    const char* key;
+    int amount;
+};
+constexpr PotionDamage kPotionDamages[] = {
+    {"isPotionDamage", 25000}, {"isPotionDamage2", 50000}, {"isPotionDamage3", 100000}};
+
+// The battle-wide flags, read by every enemy every frame: looked up again only when a value
+// in the store may have changed since.
+struct BattleFlags {
+    uint64_t seen = ~uint64_t{0};
+    int slow = 0, gameEnd = 0, boost = 0;
+    int potions[3] = {};
+};
+const BattleFlags& BattleFlagsNow() {
+    static BattleFlags f;
+    if (f.seen == Store::Changes()) return f;
+    f.seen = Store::Changes();
+    f.slow = Store::GetInt("isSlowBoosterEnabled", 0);
+    f.gameEnd = Store::GetInt("isGameEnd", 0);
+    f.boost = Store::GetInt("isDamageBoosterEnabled", 0);
+    for (int i = 0; i < 3; ++i) f.potions[i] = Store::GetInt(kPotionDamages[i].key, 0);
+    return f;
+}
+}  // namespace
+
 void Enemy::BattleWideEffects() {
-    // Read by every enemy every frame: the keys are built once, not once a read.
-    static const std::string kSlow = "isSlowBoosterEnabled", kGameEnd = "isGameEnd",
-                             kBoost = "isDamageBoosterEnabled";
-    const int slow = Store::GetInt(kSlow, 0);
+    const int slow = BattleFlagsNow().slow;
     if (slow == 1 && currentHealth >= 1) {
-        if (enemyState != ENEMYSTATE::ATTACK && Store::GetInt(kGameEnd, 0) == 0)
+        if (enemyState != ENEMYSTATE::ATTACK && BattleFlagsNow().gameEnd == 0)
             AnimSetBool("hit", true);
         isBackSpeed = true;
         multipleSpeed = 0;
@@ -182,7 +206,7 @@ void Enemy::BattleWideEffects() {
         multipleSpeed = 1;
     }
 
-    const int boost = Store::GetInt(kBoost, 0);
+    const int boost = BattleFlagsNow().boost;
     if (boost == 1 && isCanSpecialDamage) {
         isCanSpecialDamage = false;
         if (currentHealth >= 1) AnimSetBool("hit", true);
@@ -194,13 +218,9 @@ void Enemy::BattleWideEffects() {
         isCanSpecialDamage = true;
     }
 
-    static const struct {
-        std::string key;
-        int amount;
-    } kPotions[] = {
-        {"isPotionDamage", 25000}, {"isPotionDamage2", 50000}, {"isPotionDamage3", 100000}};
-    for (const auto& p : kPotions) {
-        if (Store::GetInt(p.key, 0) != 1 || currentHealth < 1) continue;
+    for (int i = 0; i < 3; ++i) {
+        if (BattleFlagsNow().potions[i] != 1 || currentHealth < 1) continue;
+        const PotionDamage& p = kPotionDamages[i];
         Store::SetInt(p.key, 0);
         CheckDamagePerFrame(static_cast<float>(p.amount));
         ShowNumber(std::to_string(p.amount), Color::white());

@@ -4,6 +4,7 @@
 // and at exit, atomically, with the previous good file kept as a backup.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vd {
@@ -18,6 +19,9 @@ class Store {
     static void SetFloat(const std::string& key, float value);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
+    // A count that moves whenever any value may have changed: reads cached while it stands
+    // still are current.
+    static uint64_t Changes();
     // Writes pending changes to the file now.
     static void Save();
 };

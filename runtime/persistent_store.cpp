@@ -58,6 +58,7 @@ struct FileId {
 
 struct State {
     Map values;
+    uint64_t changes = 0;  // bumped whenever `values` may have changed
     std::string path;
     bool dirty = false;
     bool dirtySeen = false;  // Tick has noted when the current changes began
@@ -508,6 +509,7 @@ void Put(const std::string& key, Entry e) {
     auto [it, inserted] = state().values.try_emplace(key, e);
     if (inserted || !(it->second == e)) {
         it->second = e;
+        ++state().changes;
         MarkDirty();
     }
 }
@@ -517,6 +519,7 @@ void Put(const std::string& key, Entry e) {
 bool PersistentStore::Open(const std::string& path) {
     Close();
     State& s = state();
+    ++s.changes;  // whatever the file holds, or nothing
     s.values.clear();
     s.path = path;
     if (path.empty()) return true;
@@ -588,6 +591,7 @@ std::string PersistentStore::DefaultPath() {
 
 void PersistentStore::Reset() {
     State& s = state();
+    ++s.changes;
     s.values.clear();
     Unbind(s);
 }
@@ -598,6 +602,7 @@ StoreMap PersistentStore::Snapshot() {
 
 void PersistentStore::Replace(const StoreMap& values) {
     state().values = values;
+    ++state().changes;
 }
 
 const std::string& PersistentStore::Path() {
@@ -640,8 +645,15 @@ bool Store::HasKey(const std::string& key) {
 }
 
 void Store::DeleteKey(const std::string& key) {
-    if (state().values.erase(key) != 0) runtime::MarkDirty();
+    if (state().values.erase(key) != 0) {
+        ++state().changes;
+        runtime::MarkDirty();
+    }
     runtime::Changed(key, Value(nullptr));
+}
+
+uint64_t Store::Changes() {
+    return state().changes;
 }
 
 void Store::Save() {

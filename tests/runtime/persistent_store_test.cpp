@@ -179,6 +179,34 @@ TEST_F(PersistentStoreTest, DeletedKeysStayDeletedAfterARestart) {
     EXPECT_EQ(Store::GetInt("kept"), 1);
 }
 
+// Reads cached against Store::Changes() must see every way a value can change.
+TEST_F(PersistentStoreTest, ChangeCountMovesWheneverAValueMayHaveChanged) {
+    ASSERT_TRUE(PersistentStore::Open(main_.string()));
+    Store::SetInt("gold", 1);
+    PersistentStore::Flush();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"a new value", [] { Store::SetInt("gold", 2); }, true},
+        {"a new key", [] { Store::SetFloat("speed", 0.5f); }, true},
+        {"a new type", [] { Store::SetFloat("gold", 2.0f); }, true},
+        {"the same value again", [] { Store::SetFloat("gold", 2.0f); }, false},
+        {"a read", [] { (void)Store::GetInt("gold"); }, false},
+        {"a deletion", [] { Store::DeleteKey("speed"); }, true},
+        {"deleting a missing key", [] { Store::DeleteKey("speed"); }, false},
+        {"another save read", [this] { Restart(); }, true},
+        {"a reset", [] { PersistentStore::Reset(); }, true},
+        {"a replaced map", [] { PersistentStore::Replace({}); }, true},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = Store::Changes();
+        c.change();
+        EXPECT_EQ(Store::Changes() != before, c.moves) << c.what;
+    }
+}
+
 TEST_F(PersistentStoreTest, KeysMayHoldAnyCharacters) {
     const std::vector<std::string> keys = {
         "",
