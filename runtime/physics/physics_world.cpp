@@ -176,8 +176,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     // Kept for reading while the body is away, and restored when it comes back.
     rb->pendingVelocity = V(bs->body->GetLinearVelocity());
     rb->pendingAngularVelocity = bs->body->GetAngularVelocity() * kRad2Deg;
-    for (auto& cs : colliders_) {
-        if (cs->attached != bs) continue;
+    for (ColliderState* cs : bs->riders) {
         DestroyFixtures(*cs);
         cs->attached = nullptr;
         cs->body = nullptr;
