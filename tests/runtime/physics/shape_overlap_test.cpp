@@ -184,7 +184,7 @@ TEST(ShapeOverlapTest, DecidesClearCasesItselfAndLeavesTheBandToGJK) {
         OverlapVerdict want;
     };
     Case cases[] = {
-        {"arrow deep in a body", Box(0.5f, 0.8f), Box(0.3f, 0.03f, {}, 0.4f), Pose(0.2f, 0, 0),
+        {"arrow deep in a body", Box(0.5f, 0.8f), Box(0.3f, 0.03f, {0, 0}, 0.4f), Pose(0.2f, 0, 0),
          OverlapVerdict::Overlap},
         {"arrow past a body", Box(0.5f, 0.8f), Box(0.3f, 0.03f), Pose(1.5f, 0, 0.1f),
          OverlapVerdict::Apart},
