@@ -65,6 +65,7 @@ class Transform {
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
         localRotation_ = q;
+        notePlain();
         moved();
     }
     // World rotation as Euler degrees.
@@ -75,6 +76,7 @@ class Transform {
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
+        notePlain();
         moved();
     }
     // Scale in the world (product of the scales up the hierarchy).
@@ -108,6 +110,7 @@ class Transform {
     friend class GameObject;
     friend struct detail::Access;
     inline void moved();
+    inline void notePlain();
     // Whether neither this transform nor any above it changed after stamp `at` (0: never).
     bool unchangedSince(uint64_t at) const;
 
@@ -115,6 +118,9 @@ class Transform {
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    // Rotation the identity (by the test Quat's rotation of a vector makes) and scale exactly 1:
+    // mapping a finite point through this transform then only adds.
+    bool plain_ = true;
     uint64_t changedAt_ = 0;  // stamp of the last change of the local values or the parent
     // World rotation and scale as last computed, with the stamps they were computed at; the
     // same values recomputing would give while nothing up the hierarchy changed since.
@@ -335,6 +341,15 @@ T* FindObjectOfType(bool includeInactive = false) {
 }
 
 // ---- templates ----
+
+inline Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
+inline void Transform::notePlain() {
+    const Quat& r = localRotation_;
+    plain_ = r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && localScale_ == Vec3::one();
+}
 
 inline void Transform::moved() {
     changedAt_ = ++detail::transformChanges;

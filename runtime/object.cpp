@@ -1,5 +1,6 @@
 // The object model: hierarchy, activation, components and copies.
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/reflect.h"
@@ -36,20 +37,33 @@ bool Transform::unchangedSince(uint64_t at) const {
     return true;
 }
 
-Transform* Transform::parent() const {
-    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+namespace {
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+// What turning a finite vector by the identity gives (see Quat's operator*).
+Vec3 PlusZero(Vec3 v) {
+    return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
+}
+}  // namespace
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    Vec3 local = localPosition_ + localRotation_ * Vec3::Scale(localScale_, p);
-    const Transform* par = parent();
-    return par ? par->TransformPoint(local) : local;
+    for (const Transform* t = this; t; t = t->parent()) {
+        // A scale of exactly 1 leaves a finite point as it is.
+        if (t->plain_ && Finite(p))
+            p = t->localPosition_ + PlusZero(p);
+        else
+            p = t->localPosition_ + t->localRotation_ * Vec3::Scale(t->localScale_, p);
+    }
+    return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
     const Transform* par = parent();
     Vec3 q = par ? par->InverseTransformPoint(p) : p;
-    Vec3 r = localRotation_.inverse() * (q - localPosition_);
+    const Vec3 d = q - localPosition_;
+    if (plain_ && Finite(d)) return PlusZero(d);
+    Vec3 r = localRotation_.inverse() * d;
     // Dividing by a scale of 1 is exact, and most scales are 1.
     auto div = [](float a, float s) { return s == 1 ? a : s != 0 ? a / s : 0.0f; };
     return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
@@ -79,6 +93,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat q) {
     const Transform* par = parent();
     localRotation_ = par ? par->rotation().inverse() * q : q;
+    notePlain();
     moved();
 }
 
@@ -172,6 +187,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vec3 ps = np ? np->transform_.lossyScale() : Vec3::one();
         auto div = [](float a, float s) { return s != 0 ? a / s : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        notePlain();
         changedAt_ = ++detail::transformChanges;
     }
     bool nowActive = self->activeInHierarchy();

@@ -1,7 +1,10 @@
-// Transforms remember their world rotation and scale; whatever changes up the hierarchy, what
-// they report must be what walking the hierarchy gives, bit for bit.
+// Transforms remember their world rotation and scale, and map points through levels that are
+// neither turned nor scaled by adding alone; what they report must be what the general maths
+// of each level gives, bit for bit.
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,9 +23,32 @@ Vec3 WalkedScale(const Transform& t) {
     return p ? Vec3::Scale(WalkedScale(*p), t.localScale()) : t.localScale();
 }
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+// One level after the other, each by the general formula.
+Vec3 WalkedPoint(const Transform& t, Vec3 p) {
+    const Vec3 local = t.localPosition() + t.localRotation() * Vec3::Scale(t.localScale(), p);
+    const Transform* par = t.parent();
+    return par ? WalkedPoint(*par, local) : local;
+}
+
+Vec3 WalkedInversePoint(const Transform& t, Vec3 p) {
+    const Transform* par = t.parent();
+    const Vec3 q = par ? WalkedInversePoint(*par, p) : p;
+    const Vec3 r = t.localRotation().inverse() * (q - t.localPosition());
+    const Vec3 s = t.localScale();
+    auto div = [](float a, float k) { return k == 1 ? a : k != 0 ? a / k : 0.0f; };
+    return {div(r.x, s.x), div(r.y, s.y), div(r.z, s.z)};
+}
+
+// Equal bit for bit; NaNs count as equal whatever their bits, since which of two NaNs an
+// operation passes on depends on the order the compiler gives its operands.
+bool Same(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+bool SameBits(Vec3 a, Vec3 b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
+}
+bool SameBits(Quat a, Quat b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
 }
 
 class TransformCacheTest : public test::RuntimeTest {
@@ -115,6 +141,62 @@ TEST_F(TransformCacheTest, WorldRotationAndScaleFollowEveryChangeAbove) {
         }
     }
     ASSERT_NE(copyMid, nullptr);
+}
+
+using TransformPointTest = test::RuntimeTest;
+
+TEST_F(TransformPointTest, PlainLevelsMapPointsAsTheGeneralFormulaDoes) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Middle {
+        const char* what;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const Middle middles[] = {
+        {"plain", Quat::identity(), {1, 1, 1}},
+        {"identity of negative zeros", {-0.0f, -0.0f, -0.0f, 1}, {1, 1, 1}},
+        {"turned", Quat::AngleZ(90), {1, 1, 1}},
+        {"mirrored", Quat::identity(), {-1, 1, 1}},
+        {"scaled a hair", Quat::identity(), {1.0000001f, 1, 1}},
+        {"flattened", Quat::identity(), {1, 0, 1}},
+    };
+    const Vec3 points[] = {
+        {0, 0, 0},       {-0.0f, -0.0f, -0.0f}, {1.5f, -2.25f, 0.125f}, {inf, 0, 0},
+        {nan, 1, -0.0f}, {3e38f, -3e38f, 0},    {-1e-45f, 7, 0},
+    };
+    // The first outer position makes sums overflow, so a level may get a point that is no
+    // longer finite.
+    const Vec3 outers[] = {{3e38f, -0.0f, 0}, {-0.0f, 4, -0.0f}};
+    for (const Vec3& o : outers)
+        for (const Middle& m : middles) {
+            GameObject* outer = GameObject::Create("outer");
+            outer->transform().setLocalPosition(o);
+            GameObject* middle = GameObject::Create("middle", &outer->transform());
+            // Zeros of both signs, so that a sign lost or kept on the way shows in the end.
+            middle->transform().setLocalPosition({2, -0.0f, 0});
+            middle->transform().setLocalRotation(m.rotation);
+            middle->transform().setLocalScale(m.scale);
+            GameObject* inner = GameObject::Create("inner", &middle->transform());
+            inner->transform().setLocalPosition({0.5f, -0.0f, 0});
+            Transform& placed = GameObject::Create("placed", &middle->transform())->transform();
+            const Transform& t = inner->transform();
+            for (const Vec3& p : points) {
+                const std::string where = std::string(m.what) + " " + std::to_string(o.x) +
+                                          " point " + std::to_string(p.x) + "," +
+                                          std::to_string(p.y) + "," + std::to_string(p.z);
+                EXPECT_TRUE(SameBits(t.TransformPoint(p), WalkedPoint(t, p))) << where;
+                EXPECT_TRUE(SameBits(t.InverseTransformPoint(p), WalkedInversePoint(t, p)))
+                    << where;
+                placed.setPosition(p);
+                EXPECT_TRUE(
+                    SameBits(placed.localPosition(), WalkedInversePoint(middle->transform(), p)))
+                    << where;
+                EXPECT_TRUE(SameBits(placed.position(),
+                                     WalkedPoint(middle->transform(), placed.localPosition())))
+                    << where;
+            }
+        }
 }
 
 }  // namespace
