@@ -209,13 +209,9 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
 // ---- keeping Box2D in step with the objects ----
 
 bool PhysicsWorld::ApplyFields(BodyState& bs) {
+    if (FieldsApplied(bs)) return false;
     const Rigidbody2D& rb = *bs.rb;
     b2Body* b = bs.body;
-    const bool changed = rb.bodyType != bs.type || rb.gravityScale != bs.gravityScale ||
-                         rb.drag != bs.drag || rb.angularDrag != bs.angularDrag ||
-                         rb.freezeRotation != bs.freezeRotation || rb.mass != bs.mass ||
-                         bs.massDirty;
-    if (!changed) return false;  // the common case, at every sync of every body
     if (rb.bodyType != bs.type) {
         b->SetType(ToBox2D(rb.bodyType));
         bs.type = rb.bodyType;
@@ -230,7 +226,7 @@ bool PhysicsWorld::ApplyFields(BodyState& bs) {
     }
     if (rb.mass != bs.mass) bs.massDirty = true;
     if (bs.massDirty) UpdateMass(bs);
-    return changed;
+    return true;
 }
 
 void PhysicsWorld::MarkMassDirty(BodyState& bs) {
@@ -259,7 +255,7 @@ void PhysicsWorld::UpdateMass(BodyState& bs) {
 }
 
 bool PhysicsWorld::SyncBody(BodyState& bs) {
-    const bool changed = ApplyFields(bs);
+    const bool changed = !FieldsApplied(bs) && ApplyFields(bs);
     changedSinceStep_ |= changed;
     // Nothing above it moved: its transform is where the body was last put or left.
     if (!bs.moved && objectsWithBody_ == bodies_.size()) return changed;

@@ -64,6 +64,14 @@ class PhysicsWorld {
     // Applies the rigid body's fields (type, gravity scale, drag, mass...) to its Box2D body.
     // Returns whether any field changed.
     bool ApplyFields(BodyState& bs);
+    // Whether the rigid body's fields are those last applied; inline, as every sync asks it
+    // of every body.
+    static bool FieldsApplied(const BodyState& bs) {
+        const Rigidbody2D& rb = *bs.rb;
+        return rb.bodyType == bs.type && rb.gravityScale == bs.gravityScale && rb.drag == bs.drag &&
+               rb.angularDrag == bs.angularDrag && rb.freezeRotation == bs.freezeRotation &&
+               rb.mass == bs.mass && !bs.massDirty;
+    }
 
     Vec2 gravity{0, -9.81f};
     bool queriesHitTriggers = true;
