@@ -595,13 +595,13 @@ void SetSimulated(b2Body* b, bool on) {
 void PhysicsWorld::ChooseSimulated(float dt) {
     const LayerTable& layers = LayerTable::Get();
     // The search for what free flyers touch looks in the query index, which leaves out
-    // colliders on layers outside the table.
-    bool offTable = !freeFlight;
-    for (size_t i = 0; !offTable && i < colliders_.size(); ++i)
-        offTable = !colliders_[i]->fixtures.empty() && !InRange(colliders_[i]->layer);
+    // colliders on layers outside the table: with any such collider, Box2D flies them all.
+    bool mayFly = freeFlight;
+    for (size_t i = 0; mayFly && i < colliders_.size(); ++i)
+        mayFly = colliders_[i]->fixtures.empty() || InRange(colliders_[i]->layer);
     flyers_.clear();
     for (const auto& bs : bodies_) {
-        bs->flying = !offTable && CanFlyFree(*bs->body, bs->pushed) &&
+        bs->flying = mayFly && CanFlyFree(*bs->body, bs->pushed) &&
                      PlanFreeStep(*bs->body, dt, B2(gravity), bs->flight);
         if (bs->flying) flyers_.push_back(bs.get());
     }
