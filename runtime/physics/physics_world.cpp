@@ -9,6 +9,7 @@
 #include "runtime/physics/free_flight.h"
 #include "runtime/physics/layer_table.h"
 #include "runtime/physics/shape_builder.h"
+#include "runtime/physics/shape_overlap.h"
 
 namespace vd::runtime {
 
@@ -645,8 +646,8 @@ bool Touch(const b2Fixture& a, const b2Fixture& b, int childB) {
     const b2Transform& xa = a.GetBody()->GetTransform();
     const b2Transform& xb = b.GetBody()->GetTransform();
     if (PairRank(sb->GetType()) > PairRank(sa->GetType()))
-        return b2TestOverlap(sb, childB, sa, 0, xb, xa);
-    return b2TestOverlap(sa, 0, sb, childB, xa, xb);
+        return ShapesOverlap(*sb, childB, *sa, 0, xb, xa);
+    return ShapesOverlap(*sa, 0, *sb, childB, xa, xb);
 }
 }  // namespace
 
