@@ -21,6 +21,18 @@ struct Launch {
     b2Vec2 centre;  // of the trigger box on the body
 };
 
+// A body of one fixture, of density 1.
+b2Body* AddBody(b2World& world, const b2BodyDef& def, const b2Shape& shape, bool sensor) {
+    b2Body* b = world.CreateBody(&def);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.isSensor = sensor;
+    fd.density = 1;
+    b->CreateFixture(&fd);
+    return b;
+}
+
+// An arrow-sized trigger box of mass 0.1 launched as `l` says.
 b2Body* MakeBody(b2World& world, const Launch& l) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -32,14 +44,9 @@ b2Body* MakeBody(b2World& world, const Launch& l) {
     def.linearDamping = l.damping;
     def.angularDamping = l.angularDamping;
     def.fixedRotation = l.fixedRotation;
-    b2Body* b = world.CreateBody(&def);
     b2PolygonShape box;
     box.SetAsBox(0.3f, 0.05f, l.centre, 0);
-    b2FixtureDef fd;
-    fd.shape = &box;
-    fd.isSensor = true;
-    fd.density = 1;
-    b->CreateFixture(&fd);
+    b2Body* b = AddBody(world, def, box, true);
     b2MassData md;
     b->GetMassData(&md);
     md.I *= 0.1f / md.mass;
@@ -108,13 +115,7 @@ TEST(FreeFlight, LeavesToBox2DWhatItCannotFlyTheSameWay) {
     auto make = [&](b2BodyType type, bool sensor, const b2Shape& shape) {
         b2BodyDef def;
         def.type = type;
-        b2Body* b = world.CreateBody(&def);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.isSensor = sensor;
-        fd.density = 1;
-        b->CreateFixture(&fd);
-        return b;
+        return AddBody(world, def, shape, sensor);
     };
     b2PolygonShape box;
     box.SetAsBox(0.5f, 0.5f);
