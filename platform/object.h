@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math.h"
@@ -313,6 +315,26 @@ void Destroy(Object* target, float delay);
 void DontDestroyOnLoad(GameObject* object);
 
 namespace detail {
+// dynamic_cast<T*>(c), with the answer remembered for each concrete component type: lookups
+// run every frame over the same few types, and a dynamic_cast that fails compares type names.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+        struct Known {
+            const std::type_info* type;
+            bool isT;
+        };
+        static thread_local std::vector<Known> known;
+        const std::type_info* type = &typeid(*c);
+        for (const Known& k : known)
+            if (k.type == type) return k.isT ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        known.push_back({type, t != nullptr});
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 // Every live component of the loaded scenes, in creation order (with holes as nullptr).
 const std::vector<Component*>& AllComponents();
 Component* CopyCounterpart(const GameObject* original, const GameObject* copy, const Component* c);
@@ -325,7 +347,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     for (Component* c : detail::AllComponents()) {
         if (!c) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (T* t = detail::ComponentAs<T>(c)) out.push_back(t);
     }
     return out;
 }
@@ -335,7 +357,7 @@ T* FindObjectOfType(bool includeInactive = false) {
     for (Component* c : detail::AllComponents()) {
         if (!c) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (T* t = dynamic_cast<T*>(c)) return t;
+        if (T* t = detail::ComponentAs<T>(c)) return t;
     }
     return nullptr;
 }
@@ -365,7 +387,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
         if (c->life_.destroyPending) continue;
-        if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = detail::ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -375,7 +397,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (c->life_.destroyPending) continue;
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -385,7 +407,7 @@ void GameObject::collect(std::vector<T*>& out, bool includeInactive, bool firstO
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
         if (c->life_.destroyPending) continue;
-        if (T* t = dynamic_cast<T*>(c.get())) {
+        if (T* t = detail::ComponentAs<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }
