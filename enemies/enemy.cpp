@@ -1,5 +1,6 @@
 #include "enemies/enemy.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -281,7 +282,15 @@ void Enemy::AnimSetFloat(const std::string& name, float value) {
 }
 
 bool Enemy::isFacingRight() const {
-    return std::fabs(transform().eulerAngles().y - 180.0f) < 0.5f;
+    const Quat q = transform().rotation();
+    const std::array<uint32_t, 4> bits{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                       std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+    if (!facingKnown_ || bits != facingFrom_) {
+        facingRight_ = std::fabs(q.eulerAngles().y - 180.0f) < 0.5f;
+        facingFrom_ = bits;
+        facingKnown_ = true;
+    }
+    return facingRight_;
 }
 
 VD_REGISTER_COMPONENT(Enemy, Behaviour) {

@@ -1,6 +1,8 @@
 // The base of every enemy: health, rewards, status effects, hits, direct damage and death.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +177,13 @@ class Enemy : public Behaviour, public ICanTakeDamage, public IListener, public 
     void ExplosionEffects();
     void PayReward();
     void BattleWideEffects();
+
+    // isFacingRight's answer and the world rotation it was worked out from, bit for bit: the
+    // answer takes three arc functions and is asked many times a frame of a rotation that
+    // rarely changes.
+    mutable std::array<uint32_t, 4> facingFrom_{};
+    mutable bool facingKnown_ = false;
+    mutable bool facingRight_ = false;
 };
 
 // Pop-up colour of hit damage.

@@ -48,6 +48,23 @@ TEST_F(SmartEnemyGroundedTest, PlacedFacingRightAWalkLeftEnemyTurnsAndWalksLeft)
     EXPECT_NEAR(e->velocity.x, -3, 1e-3);
 }
 
+TEST_F(SmartEnemyGroundedTest, FacingFollowsEveryTurnOfTheEnemyOrOfWhatHoldsIt) {
+    SmartEnemyGrounded* e = MakeWalker({5, 0.8f});
+    GameObject* holder = GameObject::Create("Holder");
+    e->transform().SetParent(&holder->transform(), true);
+    struct Turn {
+        float own, holder;
+        bool facingRight;
+    };
+    for (const Turn t : {Turn{180, 0, true}, Turn{0, 0, false}, Turn{0, 180, true},
+                         Turn{180, 180, false}, Turn{179.8f, 0, true}, Turn{179, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << t.own << " under " << t.holder);
+        e->transform().setLocalEulerAngles({0, t.own, 0});
+        holder->transform().setEulerAngles({0, t.holder, 0});
+        EXPECT_EQ(e->isFacingRight(), t.facingRight);
+    }
+}
+
 TEST_F(SmartEnemyGroundedTest, AWallAheadHoldsTheEnemyUntilItIsGone) {
     GameObject* wall = GameObject::Create("Wall");
     wall->setLayer(kGroundLayer);
