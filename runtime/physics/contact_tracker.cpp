@@ -44,6 +44,7 @@ ContactTracker::Pair& ContactTracker::PairOf(const ColliderState& a, const Colli
         p.a.reset(lo.collider);
         p.b.reset(hi.collider);
         p.trigger = a.isTrigger() || b.isTrigger();
+        byHigher_.emplace(key.second, key.first);
     }
     return p;
 }
@@ -115,15 +116,22 @@ void ContactTracker::MarkSensed(const ColliderState& a, const ColliderState& b) 
     sensed_.push_back(a.id < b.id ? Key{a.id, b.id} : Key{b.id, a.id});
 }
 
+std::map<ContactTracker::Key, ContactTracker::Pair>::iterator ContactTracker::End(
+    std::map<Key, Pair>::iterator it) {
+    if (it->second.reported && it->second.trigger)
+        events_.push_back({Kind::TriggerExit, std::move(it->second)});
+    return pairs_.erase(it);
+}
+
 void ContactTracker::Forget(const ColliderState& s) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.first != s.id && it->first.second != s.id) {
-            ++it;
-            continue;
-        }
-        if (it->second.reported && it->second.trigger)
-            events_.push_back({Kind::TriggerExit, it->second});
-        it = pairs_.erase(it);
+    // In key order, as a delivery would end them: first the pairs with a lower partner...
+    for (auto r = byHigher_.lower_bound({s.id, 0}); r != byHigher_.end() && r->first == s.id;
+         r = byHigher_.erase(r))
+        if (auto it = pairs_.find({r->second, s.id}); it != pairs_.end()) End(it);
+    // ...then those with a higher one.
+    for (auto it = pairs_.lower_bound({s.id, 0}); it != pairs_.end() && it->first.first == s.id;) {
+        byHigher_.erase({it->first.second, s.id});
+        it = End(it);
     }
 }
 
@@ -138,9 +146,10 @@ void ContactTracker::Deliver() {
             p.reported = false;
             if (p.trigger) events_.push_back({Kind::TriggerExit, p});
         }
-        if (!inside && !p.reported)
+        if (!inside && !p.reported) {
+            byHigher_.erase({it->first.second, it->first.first});
             it = pairs_.erase(it);
-        else
+        } else
             ++it;
     }
     // Hooks may switch colliders off; what that ends goes out with the next step.
@@ -184,6 +193,7 @@ void ContactTracker::Dispatch(const Event& e) {
 
 void ContactTracker::Clear() {
     pairs_.clear();
+    byHigher_.clear();
     events_.clear();
     sensed_.clear();
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -65,9 +66,14 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     using Key = std::pair<uint64_t, uint64_t>;
 
     Pair& PairOf(const ColliderState& a, const ColliderState& b);
+    // Drops a pair the collider leaves with, its exit (if due) to go out with the next delivery.
+    std::map<Key, Pair>::iterator End(std::map<Key, Pair>::iterator it);
     void Dispatch(const Event& e);
 
     std::map<Key, Pair> pairs_;
+    // The key of every pair turned round, so that the pairs where a collider has the higher
+    // id are found without walking all of them.
+    std::set<Key> byHigher_;
     std::vector<Key> sensed_;  // the pairs marked sensed
     std::vector<Event> events_;
 };

@@ -107,6 +107,36 @@ TEST_F(PhysicsContactTest, SwitchingAColliderOffAndOnMeetsWhatIsInsideAgain) {
     }
 }
 
+TEST_F(PhysicsContactTest, ColliderThatLeavesEndsItsPairsWithLowerAndHigherIdsInIdOrder) {
+    // The area's id lies between its partners': a collider that leaves must find the pairs
+    // where it is the lower id and those where it is the higher, also pairs made anew.
+    BoxCollider2D* low = Box("low", {-0.5f, 0}, {0.5f, 0.5f});
+    BoxCollider2D* area = Box("area", {0, 0}, {3, 3}, 0, true);
+    BoxCollider2D* high = Box("high", {0.5f, 0}, {0.5f, 0.5f});
+    ContactLog* areaLog = Log(area);
+    ContactLog* lowLog = Log(low);
+    ContactLog* highLog = Log(high);
+    Frames(3);
+    ASSERT_EQ(areaLog->events, (Events{"enter:low", "enter:high"}));
+    low->transform().setPosition({5, 0, 0});  // its pair ends, and is made again below
+    Frames(2);
+    low->transform().setPosition({-0.5f, 0, 0});
+    Frames(2);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first leave" : "after coming back");
+        areaLog->events.clear();
+        lowLog->events.clear();
+        highLog->events.clear();
+        area->setEnabled(false);
+        Frames(2);
+        EXPECT_EQ(areaLog->events, (Events{"exit:low", "exit:high"}));
+        EXPECT_EQ(lowLog->events, (Events{"exit:area"}));
+        EXPECT_EQ(highLog->events, (Events{"exit:area"}));
+        area->setEnabled(true);
+        Frames(2);
+    }
+}
+
 TEST_F(PhysicsContactTest, RestingTriggerHearsWhatChangesOnTheOtherSideOnly) {
     // A fire area that never moves, and a collider at rest inside it: only a change of the
     // collider (or of the layer matrix) may end or renew the stay, and then once.
