@@ -1,6 +1,7 @@
 #include "runtime/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "runtime/engine.h"
@@ -450,20 +451,19 @@ bool PhysicsWorld::SyncOne(QuickCheck& q, const WorldPose* known) {
     return changed;
 }
 
+namespace {
+// Depth first, parents before children: a body moves before the colliders on it.
+template <class Visit>
+void VisitTree(const GameObject* o, Visit& visit) {
+    visit(o);
+    for (const auto& c : o->children()) VisitTree(c.get(), visit);
+}
+}  // namespace
+
 template <class Visit>
 void PhysicsWorld::ForEachMoved(Visit&& visit) {
-    for (const GameObject* g : MovedObjects::List()) {
-        if (!g) continue;
-        // Depth first, parents before children: a body moves before the colliders on it.
-        walk_.assign(1, g);
-        while (!walk_.empty()) {
-            const GameObject* o = walk_.back();
-            walk_.pop_back();
-            visit(o);
-            const auto& children = o->children();
-            for (auto c = children.rbegin(); c != children.rend(); ++c) walk_.push_back(c->get());
-        }
-    }
+    for (const GameObject* g : MovedObjects::List())
+        if (g) VisitTree(g, visit);
     MovedObjects::Clear();
 }
 
@@ -516,9 +516,8 @@ void PhysicsWorld::SyncMoved(unsigned layerMask) {
 }
 
 void PhysicsWorld::SyncDeferred(unsigned layerMask) {
-    const uint32_t layers = deferredLayers_ & layerMask;
-    for (int layer = 0; layer < 32; ++layer) {
-        if (!((layers >> layer) & 1u)) continue;
+    for (uint32_t left = deferredLayers_ & layerMask; left; left &= left - 1) {
+        const int layer = std::countr_zero(left);
         // Synced since, or moved to another layer: SyncOne takes either as it finds it.
         for (ColliderState* cs : deferred_[layer]) {
             QuickCheck& q = checks_[cs->check];
@@ -530,8 +529,8 @@ void PhysicsWorld::SyncDeferred(unsigned layerMask) {
 }
 
 void PhysicsWorld::ForgetDeferred() {
-    for (int layer = 0; layer < 32; ++layer)
-        if ((deferredLayers_ >> layer) & 1u) deferred_[layer].clear();
+    for (uint32_t left = deferredLayers_; left; left &= left - 1)
+        deferred_[std::countr_zero(left)].clear();
     deferredLayers_ = 0;
 }
 

@@ -171,7 +171,6 @@ class PhysicsWorld {
     void TrimLink(GameObject* g);
     std::unordered_map<const GameObject*, ObjectLink> links_;
     size_t objectsWithBody_ = 0;
-    std::vector<const GameObject*> walk_;  // reused by the walks over moved objects
     RestingIndex resting_;
     QueryIndex queries_;
     std::vector<ColliderState*> stale_;  // reused by each search

@@ -65,10 +65,8 @@ void QueryIndex::Mark(ColliderState& cs) {
 }
 
 void QueryIndex::Refresh(unsigned layerMask) {
-    const uint32_t layers = markedLayers_ & layerMask;
-    if (!layers) return;
-    for (int layer = 0; layer < 32; ++layer) {
-        if (!((layers >> layer) & 1u)) continue;
+    for (uint32_t left = markedLayers_ & layerMask; left; left &= left - 1) {
+        const int layer = std::countr_zero(left);
         for (ColliderState* cs : marked_[layer]) {
             cs->queryMark = -1;
             Place(*cs);
@@ -145,10 +143,8 @@ void QueryIndex::RayCast(b2RayCastCallback& callback, b2Vec2 from, b2Vec2 to,
                          unsigned layerMask) const {
     float maxFraction = 1.0f;
     bool ended = false;
-    const uint32_t layers = filled_ & layerMask;
-    for (int layer = 0; layer < 32 && !ended; ++layer) {
-        if (!((layers >> layer) & 1u)) continue;
-        const b2DynamicTree& tree = (*trees_)[layer];
+    for (uint32_t left = filled_ & layerMask; left && !ended; left &= left - 1) {
+        const b2DynamicTree& tree = (*trees_)[std::countr_zero(left)];
         b2RayCastInput input;
         input.p1 = from;
         input.p2 = to;

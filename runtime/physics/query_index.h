@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,10 +33,9 @@ class QueryIndex {
     // the mask, as Box2D's own query reports them.
     template <class Report>
     void Query(const b2AABB& box, unsigned layerMask, Report&& report) const {
-        const uint32_t layers = filled_ & layerMask;
-        for (int layer = 0; layer < 32; ++layer) {
-            if (!((layers >> layer) & 1u)) continue;
-            const b2DynamicTree& tree = (*trees_)[layer];
+        // Set bits only, lowest first: most casts look at one or two layers.
+        for (uint32_t left = filled_ & layerMask; left; left &= left - 1) {
+            const b2DynamicTree& tree = (*trees_)[std::countr_zero(left)];
             BoxCallback<Report> cb{tree, report};
             tree.Query(&cb, box);
         }
