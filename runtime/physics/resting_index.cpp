@@ -9,6 +9,8 @@ constexpr float kStretch = 3;
 b2AABB BoxOf(const ColliderState& cs) {
     const b2Fixture* first = cs.fixtures.front();
     b2AABB box = FixtureBox(*first, 0);
+    // Only chains have more than one child.
+    if (cs.fixtures.size() == 1 && first->GetType() != b2Shape::e_chain) return box;
     for (const b2Fixture* f : cs.fixtures)
         for (int i = f == first ? 1 : 0; i < f->GetShape()->GetChildCount(); ++i)
             box.Combine(FixtureBox(*f, i));
@@ -22,19 +24,29 @@ void RestingIndex::Clear() {
 
 void RestingIndex::Place(Tree& tree, int32_t& proxy, const b2AABB& box, ColliderState& cs,
                          uint64_t& filled, int bucket) {
-    const b2Vec2 center = box.GetCenter();
     if (proxy >= 0) {
+        b2AABB& last = tree.placed[proxy];
+        // Most boxes stay well inside the box they are filed under, and Box2D keeps those as
+        // they are; this asks the same (or a little less) without the call.
+        const b2AABB& filed = tree.boxes.GetFatAABB(proxy);
+        const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+        b2AABB roomy;
+        roomy.lowerBound = (box.lowerBound - r) - 4.0f * r;
+        roomy.upperBound = (box.upperBound + r) + 4.0f * r;
+        if (filed.Contains(box) && roomy.Contains(filed)) {
+            last = box;
+            return;
+        }
         // Given the move, Box2D stretches a box it re-files ahead of it, so that a collider
         // walking on is re-filed less often. Three times the move did best in the heavy
         // battle; with more, Box2D finds the boxes of swinging parts too big and files them anew.
-        b2Vec2& last = tree.centers[proxy];
-        tree.boxes.MoveProxy(proxy, box, kStretch * (center - last));
-        last = center;
+        tree.boxes.MoveProxy(proxy, box, kStretch * (box.GetCenter() - last.GetCenter()));
+        last = box;
         return;
     }
     proxy = tree.boxes.CreateProxy(box, &cs);
-    if (tree.centers.size() <= static_cast<size_t>(proxy)) tree.centers.resize(proxy + 1);
-    tree.centers[proxy] = center;
+    if (tree.placed.size() <= static_cast<size_t>(proxy)) tree.placed.resize(proxy + 1);
+    tree.placed[proxy] = box;
     if (tree.count++ == 0) filled |= uint64_t{1} << bucket;
 }
 

@@ -35,6 +35,14 @@ class RestingIndex {
                                            : b.solids.boxes.GetFatAABB(cs.restingProxy);
     }
 
+    // The BoxOf of a filed collider at its last update: as it is now while its body and
+    // fixtures are as they were then.
+    const b2AABB& PlacedBox(const ColliderState& cs) const {
+        const Bucket& b = (*buckets_)[cs.restingBucket];
+        return cs.restingTriggerProxy >= 0 ? b.triggers.placed[cs.restingTriggerProxy]
+                                           : b.solids.placed[cs.restingProxy];
+    }
+
     // Calls visit(other) for each filed collider whose box meets `box` and whose layer
     // `layers` lets meet `layer`: every kind, or triggers only.
     template <class Visit>
@@ -56,7 +64,7 @@ class RestingIndex {
     static constexpr int kBuckets = 33;
     struct Tree {
         b2DynamicTree boxes;
-        std::vector<b2Vec2> centers;  // by proxy: where its box was at its last update
+        std::vector<b2AABB> placed;  // by proxy: its BoxOf at its last update
         int count = 0;
     };
     // Each collider is in one tree of its bucket, by whether it is a trigger.

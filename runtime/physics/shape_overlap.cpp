@@ -186,6 +186,12 @@ OverlapVerdict ClearOverlap(const b2Shape& a, const b2Shape& b, const b2Transfor
     return OverlapVerdict::Unsure;
 }
 
+float BoxSlack(const b2AABB& a, const b2AABB& b) {
+    // The shapes' points lie in their boxes, so the coordinates GJK works with are no larger.
+    return kSlack * (1 + Reach(a.lowerBound) + Reach(a.upperBound) + Reach(b.lowerBound) +
+                     Reach(b.upperBound));
+}
+
 bool ShapesOverlap(const b2Shape& a, int ia, const b2Shape& b, int ib, const b2Transform& xa,
                    const b2Transform& xb) {
     switch (ClearOverlap(a, b, xa, xb)) {

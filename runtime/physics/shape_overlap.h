@@ -4,6 +4,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 namespace vd::runtime {
 
 enum class OverlapVerdict { Apart, Overlap, Unsure };
@@ -13,6 +15,20 @@ enum class OverlapVerdict { Apart, Overlap, Unsure };
 // thin band between, and for edges and chains.
 OverlapVerdict ClearOverlap(const b2Shape& a, const b2Shape& b, const b2Transform& xa,
                             const b2Transform& xb);
+
+// The gap two boxes must leave between them for BoxesClearlyApart: beyond the rounding and
+// tolerance of b2TestOverlap for shapes of their size and place.
+float BoxSlack(const b2AABB& a, const b2AABB& b);
+
+// Whether b2TestOverlap answers false for any two shapes within the two boxes (each the Box2D
+// box of a shape where it is, or a box around such). Inline: the overlap search asks it of
+// every candidate, and most boxes meet.
+inline bool BoxesClearlyApart(const b2AABB& a, const b2AABB& b) {
+    const float gap =
+        std::max(std::max(b.lowerBound.x - a.upperBound.x, a.lowerBound.x - b.upperBound.x),
+                 std::max(b.lowerBound.y - a.upperBound.y, a.lowerBound.y - b.upperBound.y));
+    return gap > 0 && gap > BoxSlack(a, b);
+}
 
 // b2TestOverlap(a, ia, b, ib, xa, xb), answered by ClearOverlap where it can.
 bool ShapesOverlap(const b2Shape& a, int ia, const b2Shape& b, int ib, const b2Transform& xa,

@@ -9,13 +9,11 @@ namespace vd::runtime {
 
 namespace {
 
-// Whether the world's own overlap test speaks for the pair: Box2D pairs every collider of a
-// dynamic body itself.
+// Whether the world's own overlap test speaks for a pair of colliders that the resting index
+// holds, and so built, with fixtures, and on no dynamic body (Box2D pairs those itself).
 bool Meets(const ColliderState& a, const ColliderState& b, const LayerTable& layers) {
-    if (&a == &b || layers.Ignored(a.layer, b.layer) || !a.built || !b.built || a.body == b.body)
-        return false;
-    if (a.collider->gameObject() == b.collider->gameObject()) return false;
-    return !a.dynamic() && !b.dynamic();
+    if (&a == &b || a.body == b.body || layers.Ignored(a.layer, b.layer)) return false;
+    return a.collider->gameObject() != b.collider->gameObject();
 }
 
 // Tests the shapes of a pair that meets always the same way round, whichever side changed:
@@ -94,6 +92,9 @@ void PhysicsWorld::FindTriggerOverlaps() {
         // A trigger may meet any collider; any other collider only triggers.
         resting_.Query(staleBoxes_[i], cs->layer, !cs->isTrigger(), layers,
                        [&](ColliderState& other) {
+                           // Both boxes are as BoxOf finds them now: `other` is stale and
+                           // boxed above, or is where it was when last boxed.
+                           if (BoxesClearlyApart(staleBoxes_[i], resting_.PlacedBox(other))) return;
                            if (!Meets(*cs, other, layers)) return;
                            // Two stale colliders that both find the other are tested once.
                            if (other.overlapStale && other.overlapSlot < i && foundBy(other, *cs))

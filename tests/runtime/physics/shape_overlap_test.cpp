@@ -152,6 +152,43 @@ TEST(ShapeOverlapTest, AnswersAsBox2DDoesOverRandomAndTouchingPairs) {
     EXPECT_EQ(CountMismatches(touching, unsure), 0);
 }
 
+b2AABB BoxOf(const b2Shape& s, const b2Transform& xf) {
+    b2AABB box;
+    s.ComputeAABB(&box, xf, 0);
+    return box;
+}
+
+// Boxes called clearly apart hold no pair that Box2D finds overlapping: over scattered pairs
+// and pairs set at gaps across the edge of its tolerance, near the origin and far from it.
+TEST(ShapeOverlapTest, BoxesClearlyApartHoldNoPairThatOverlaps) {
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<float> spread(-2.5f, 2.5f), turn(-b2_pi, b2_pi);
+    const b2Vec2 homes[] = {{0, 0}, {-30, 4}, {480, -260}};
+    const float gaps[] = {1e-3f, 1e-5f, 1e-6f, 3e-6f, 0.01f, 0.02f, 0.02f + 1e-6f, 0.03f, 0.2f};
+    int apart = 0, wrong = 0, pairs = 0;
+    for (const b2Vec2& home : homes) {
+        for (float gap : gaps) {
+            for (int i = 0; i < 1500; ++i) {
+                Pair p{RandomShape(rng), RandomShape(rng), Pose(home.x, home.y, turn(rng)),
+                       Pose(home.x + spread(rng), home.y + spread(rng), turn(rng))};
+                if (i % 2) SetCoreGap(p, gap);
+                const bool overlap = b2TestOverlap(p.a.get(), 0, p.b.get(), 0, p.xa, p.xb);
+                const bool clear = runtime::BoxesClearlyApart(BoxOf(*p.a, p.xa), BoxOf(*p.b, p.xb));
+                ++pairs;
+                apart += clear;
+                if (clear && overlap) {
+                    ++wrong;
+                    ADD_FAILURE() << "types " << p.a->GetType() << "/" << p.b->GetType() << " at ("
+                                  << p.xb.p.x << ", " << p.xb.p.y << ")";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Were hardly any called apart, the search would save nothing by asking.
+    EXPECT_GT(apart, pairs / 10);
+}
+
 // Boxes side by side and corner to corner, the way a grid of parts meets, where GJK's
 // tolerance decides: faces exactly at the skins' distance count as overlapping.
 TEST(ShapeOverlapTest, AnswersAsBox2DDoesForAlignedBoxes) {
@@ -173,6 +210,13 @@ TEST(ShapeOverlapTest, AnswersAsBox2DDoesForAlignedBoxes) {
     }
     int unsure = 0;
     EXPECT_EQ(CountMismatches(pairs, unsure), 0);
+    // Faces a hair apart still overlap within GJK's tolerance; their boxes must not be called
+    // apart either.
+    for (const Pair& p : pairs) {
+        if (!b2TestOverlap(p.a.get(), 0, p.b.get(), 0, p.xa, p.xb)) continue;
+        EXPECT_FALSE(runtime::BoxesClearlyApart(BoxOf(*p.a, p.xa), BoxOf(*p.b, p.xb)))
+            << "at x " << p.xa.p.x << ", apart " << p.xb.p.x - p.xa.p.x;
+    }
 }
 
 // The cases the cheap test exists for, and those it must leave to GJK.
