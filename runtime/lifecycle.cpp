@@ -21,6 +21,12 @@ const LifeState& life(const Component* c) {
 bool Runs(const LifeState& s) {
     return s.started && s.enabled && !s.destroyPending;
 }
+// Ends the routines and delayed calls of a component going away. Only behaviours own any, so
+// the count tells without a dynamic_cast for every component of a tree.
+void EndTasks(Component* c) {
+    if (Access::liveTasks(c) > 0)
+        Engine::Get().scheduler().KillTasks(static_cast<Behaviour*>(c), true, true);
+}
 }  // namespace
 
 bool Lifecycle::awoken(const Component* c) {
@@ -173,8 +179,7 @@ void Lifecycle::DeactivateTree(GameObject* g) {
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         Disable(c);
-        if (auto* b = dynamic_cast<Behaviour*>(c))
-            Engine::Get().scheduler().KillTasks(b, true, true);
+        EndTasks(c);
     }
     const auto& children = g->children();
     for (size_t i = 0; i < children.size(); ++i) {
@@ -192,8 +197,7 @@ void Lifecycle::DestroyTree(GameObject* g) {
         Component* c = comps[i].get();
         LeavePhases(c);
         if (life(c).awoken) c->OnDestroy();
-        if (auto* b = dynamic_cast<Behaviour*>(c))
-            Engine::Get().scheduler().KillTasks(b, true, true);
+        EndTasks(c);
         Unregister(c);
     }
     const auto& children = g->children();
@@ -205,7 +209,7 @@ void Lifecycle::DestroyComponent(Component* c) {
     Disable(c);
     LeavePhases(c);
     if (life(c).awoken) c->OnDestroy();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Get().scheduler().KillTasks(b, true, true);
+    EndTasks(c);
     Unregister(c);
     auto& comps = Access::Components(owner);
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });

@@ -47,17 +47,26 @@ void Scheduler::KillTask(Task* t) {
 }
 
 void Scheduler::KillTasks(Behaviour* owner, bool routines, bool invokes) {
-    if (Access::liveTasks(owner) == 0) return;
-    for (auto& t : tasks_) {
+    // The owner's live tasks are counted, so the walk ends at the last of them: an arrow that
+    // goes has one, a little way in, among hundreds.
+    int left = Access::liveTasks(owner);
+    const size_t n = tasks_.size();  // what a dying routine starts is not ended here
+    for (size_t i = 0; left > 0 && i < n; ++i) {
+        Task* t = tasks_[i].get();
         if (t->owner != owner || t->done) continue;
-        if ((t->isInvoke() && invokes) || (!t->isInvoke() && routines)) KillTask(t.get());
+        --left;
+        if ((t->isInvoke() && invokes) || (!t->isInvoke() && routines)) KillTask(t);
     }
 }
 
 bool Scheduler::HasInvoke(const Behaviour* owner) {
-    if (Access::liveTasks(const_cast<Behaviour*>(owner)) == 0) return false;
-    for (auto& t : tasks_)
-        if (t->owner == owner && !t->done && t->isInvoke()) return true;
+    int left = Access::liveTasks(const_cast<Behaviour*>(owner));
+    for (size_t i = 0; left > 0 && i < tasks_.size(); ++i) {
+        const Task* t = tasks_[i].get();
+        if (t->owner != owner || t->done) continue;
+        if (t->isInvoke()) return true;
+        --left;
+    }
     return false;
 }
 

@@ -193,6 +193,32 @@ TEST_F(RoutineTest, DelayedCallsFollowGameTimeAndEndWithDeactivation) {
     EXPECT_FALSE(w->IsInvoking());
 }
 
+TEST_F(RoutineTest, EndingOneBehavioursTasksReachesAllOfThemAndOnlyThem) {
+    // Tasks of two behaviours interleaved, one of them ended already: every task of w is
+    // found however far down the list it lies, whatever kind it is, and the other's go on.
+    Waiter* other = GameObject::Create("other")->AddComponent<Waiter>();
+    Coroutine gone = w->StartCoroutine(w->Forever("w-gone"));
+    other->StartCoroutine(other->Forever("o1"));
+    w->StartCoroutine(w->Forever("w1"));
+    other->StartCoroutine(other->Forever("o2"));
+    w->Invoke([] { log.push_back("w-call"); }, 100);
+    w->StopCoroutine(gone);
+    w->StopAllCoroutines();
+    EXPECT_TRUE(w->IsInvoking()) << "the call after the routines is still found";
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"o1", "o2"}));
+    w->CancelInvoke();
+    EXPECT_FALSE(w->IsInvoking());
+
+    log.clear();
+    w->Invoke([] { log.push_back("w-call"); }, 0);
+    other->StartCoroutine(other->Forever("o3"));
+    w->StartCoroutine(w->Forever("w2"));
+    w->gameObject()->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"o1", "o2", "o3", "o1", "o2", "o3"}));
+}
+
 TEST_F(RoutineTest, RoutinesResumeInStartOrder) {
     std::vector<Waiter*> ws;
     for (int i = 0; i < 5; ++i) ws.push_back(GameObject::Create("w")->AddComponent<Waiter>());
