@@ -452,18 +452,24 @@ bool PhysicsWorld::SyncOne(QuickCheck& q, const WorldPose* known) {
 }
 
 namespace {
-// Depth first, parents before children: a body moves before the colliders on it.
+// Depth first, parents before children: a body moves before the colliders on it. Most of
+// the objects met are leaves (sprites, stuck arrows' parts), visited without a call each.
 template <class Visit>
-void VisitTree(const GameObject* o, Visit& visit) {
-    visit(o);
-    for (const auto& c : o->children()) VisitTree(c.get(), visit);
+void VisitBelow(const GameObject* o, Visit& visit) {
+    for (const auto& c : o->children()) {
+        visit(c.get());
+        if (!c->children().empty()) VisitBelow(c.get(), visit);
+    }
 }
 }  // namespace
 
 template <class Visit>
 void PhysicsWorld::ForEachMoved(Visit&& visit) {
-    for (const GameObject* g : MovedObjects::List())
-        if (g) VisitTree(g, visit);
+    for (const GameObject* g : MovedObjects::List()) {
+        if (!g) continue;
+        visit(g);
+        VisitBelow(g, visit);
+    }
     MovedObjects::Clear();
 }
 
