@@ -20,6 +20,7 @@ void GameManager::Awake() {
     Instance = this;
     SetState(GameState::Menu);
     listeners = {};
+    emptied_ = 0;
     Store::SetInt(kGameEndKey, 0);
 }
 
@@ -33,7 +34,14 @@ void GameManager::AddListener(IListener* listener) {
 void GameManager::RemoveListener(IListener* listener) {
     if (!listener) return;
     auto it = std::find(listeners.begin(), listeners.end(), listener);
-    if (it != listeners.end()) listeners.erase(it);
+    if (it == listeners.end()) return;
+    // Moving hundreds of references down for each arrow that goes costs more than skipping
+    // the empty entries until they are swept out together.
+    it->reset();
+    if (++emptied_ * 4 > listeners.size()) {
+        std::erase_if(listeners, [](const Ref<IListener>& r) { return !r; });
+        emptied_ = 0;
+    }
 }
 
 void GameManager::StartGame() {

@@ -18,7 +18,8 @@ class GameManager : public Behaviour {
     static Ref<GameManager> Instance;
 
     GameState State = GameState::Menu;
-    // Called in order on every broadcast; battle objects may append directly.
+    // Called in order on every broadcast, skipping empty entries; battle objects may append
+    // directly.
     std::vector<Ref<IListener>> listeners;
     bool isPlaySoundGameOver = true;
     int Point = 0;
@@ -26,7 +27,8 @@ class GameManager : public Behaviour {
 
     // Appends `listener` unless it is already in the list.
     void AddListener(IListener* listener);
-    // Removes the first occurrence of `listener`, if any.
+    // Removes the first occurrence of `listener`, if any: its entry is emptied, and the empty
+    // ones are swept out together once they are a quarter of the list.
     void RemoveListener(IListener* listener);
 
     // Enters Playing, adds every listener of the scene and tells them IPlay.
@@ -42,6 +44,7 @@ class GameManager : public Behaviour {
 
   private:
     void SetState(GameState s);
+    size_t emptied_ = 0;  // entries emptied by RemoveListener since the last sweep
     void Broadcast(const char* op, void (IListener::*fn)());
 };
 

@@ -216,6 +216,27 @@ TEST_F(GameManagerTest, ListenerListKeepsDuplicatesFromTheScanOnly) {
     EXPECT_EQ(heard, (std::vector<std::string>{"a.IPause"})) << "a destroyed listener is skipped";
 }
 
+TEST_F(GameManagerTest, ListenersThatLeaveKeepTheOthersInTheirOrder) {
+    // Arrows come and go by the hundred: what is left must be heard in the order it came,
+    // across the sweeps of the entries emptied, and a listener that returns comes last.
+    GameManager* gm = NewBattle("3", false);
+    std::vector<EarProbe*> p;
+    for (int i = 0; i < 9; ++i) {
+        p.push_back(Probe("p" + std::to_string(i)));
+        gm->AddListener(p.back());
+    }
+    for (int i : {1, 3, 5, 7}) gm->RemoveListener(p[i]);
+    gm->RemoveListener(p[7]);  // gone already: nothing else goes
+    gm->AddListener(p[3]);
+    gm->Gamepause();
+    EXPECT_EQ(heard, (std::vector<std::string>{"p0.IPause", "p2.IPause", "p4.IPause", "p6.IPause",
+                                               "p8.IPause", "p3.IPause"}));
+    heard.clear();
+    for (int i : {0, 8, 3}) gm->RemoveListener(p[i]);
+    gm->UnPause();
+    EXPECT_EQ(heard, (std::vector<std::string>{"p2.IUnPause", "p4.IUnPause", "p6.IUnPause"}));
+}
+
 TEST_F(GameManagerTest, ChangesDuringABroadcastWaitForTheNextOne) {
     GameManager* gm = NewBattle("3", false);
     EarProbe* a = Probe("a");
