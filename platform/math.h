@@ -127,8 +127,12 @@ struct Quat {
 
     // Rotation from Euler angles in degrees.
     static Quat Euler(Vec3 deg);
-    // Rotation of `deg` degrees about the z axis.
-    static Quat AngleZ(float deg) { return Euler({0, 0, deg}); }
+    // Rotation of `deg` degrees about the z axis; what Euler({0, 0, deg}) gives, inline.
+    static Quat AngleZ(float deg) {
+        if (!std::isfinite(deg)) return Euler({0, 0, deg});
+        const float h = deg * kDeg2Rad * 0.5f;
+        return {0, 0, std::sin(h) + 0.0f, std::cos(h)};
+    }
     static constexpr Quat identity() { return {}; }
     // Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const;

@@ -115,6 +115,11 @@ class Transform {
     inline void notePlain();
     // Whether neither this transform nor any above it changed after stamp `at` (0: never).
     bool unchangedSince(uint64_t at) const;
+    // The mappings of points one level at a time, which the shortcuts above must match.
+    Vec3 TransformPointByLevel(Vec3 p) const;
+    Vec3 InverseTransformPointByLevel(Vec3 p) const;
+    // A point of the parent's space into this level's, by the general formula.
+    Vec3 InverseLevel(Vec3 d) const;
 
     GameObject* owner_;
     Vec3 localPosition_;

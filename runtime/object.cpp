@@ -45,9 +45,30 @@ bool Finite(Vec3 v) {
 Vec3 PlusZero(Vec3 v) {
     return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
 }
+// Deeper hierarchies are mapped back by recursion.
+constexpr int kShortChain = 16;
 }  // namespace
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
+    // Through a run of plain levels a point only gains offsets. A sum with anything not finite
+    // is not finite, so a finite end of the run shows that every level of it was given a
+    // finite point and took the shortcut; otherwise the walk is done again level by level.
+    Vec3 q = p;
+    for (const Transform* t = this; t;) {
+        if (t->plain_) {
+            q = t->localPosition_ + PlusZero(q);
+            t = t->parent();
+            if (t && t->plain_) continue;
+            if (!Finite(q)) return TransformPointByLevel(p);
+        } else {
+            q = t->localPosition_ + t->localRotation_ * Vec3::Scale(t->localScale_, q);
+            t = t->parent();
+        }
+    }
+    return q;
+}
+
+Vec3 Transform::TransformPointByLevel(Vec3 p) const {
     for (const Transform* t = this; t; t = t->parent()) {
         // A scale of exactly 1 leaves a finite point as it is.
         if (t->plain_ && Finite(p))
@@ -59,10 +80,38 @@ Vec3 Transform::TransformPoint(Vec3 p) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+    // From the root down, like the recursion below; as above, a run of plain levels is checked
+    // once, at its end.
+    const Transform* chain[kShortChain];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (n == kShortChain) return InverseTransformPointByLevel(p);
+        chain[n++] = t;
+    }
+    Vec3 q = p;
+    while (n > 0) {
+        const Transform* t = chain[--n];
+        const Vec3 d = q - t->localPosition_;
+        if (t->plain_) {
+            q = PlusZero(d);
+            if (n > 0 && chain[n - 1]->plain_) continue;
+            if (!Finite(q)) return InverseTransformPointByLevel(p);
+        } else {
+            q = t->InverseLevel(d);
+        }
+    }
+    return q;
+}
+
+Vec3 Transform::InverseTransformPointByLevel(Vec3 p) const {
     const Transform* par = parent();
-    Vec3 q = par ? par->InverseTransformPoint(p) : p;
+    Vec3 q = par ? par->InverseTransformPointByLevel(p) : p;
     const Vec3 d = q - localPosition_;
     if (plain_ && Finite(d)) return PlusZero(d);
+    return InverseLevel(d);
+}
+
+Vec3 Transform::InverseLevel(Vec3 d) const {
     Vec3 r = localRotation_.inverse() * d;
     // Dividing by a scale of 1 is exact, and most scales are 1.
     auto div = [](float a, float s) { return s == 1 ? a : s != 0 ? a / s : 0.0f; };

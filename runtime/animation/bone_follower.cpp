@@ -45,16 +45,17 @@ void BoneFollower::Follow() {
     const Bone* bone = bone_;
     if (!bone) return;
     const Transform& st = sa->transform();
+    Transform& t = transform();
     if (followXYPosition) {
-        Vec3 p = bone->GetWorldPosition(st);
-        transform().setPosition({p.x, p.y, transform().position().z});
+        const Vec3 p = bone->GetWorldPosition(st);
+        t.setPosition({p.x, p.y, t.position().z});
     }
     if (followRotation) {
         // The bone's axis through the skeleton's scale, so a mirrored skeleton mirrors it.
         const Vec3 s = st.lossyScale();
         const float r = bone->worldRotation() * kDeg2Rad;
         const float angle = std::atan2(s.y * std::sin(r), s.x * std::cos(r)) * kRad2Deg;
-        transform().setRotation(st.rotation() * Quat::AngleZ(angle));
+        t.setRotation(st.rotation() * Quat::AngleZ(angle));
     }
 }
 
