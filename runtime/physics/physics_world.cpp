@@ -113,7 +113,8 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     contacts_.Forget(*cs);  // before the fixtures go, so their ends are not counted twice
     resting_.Remove(*cs);
     if (cs->attached) std::erase(cs->attached->riders, cs);
-    for (auto& waiting : deferred_) std::erase(waiting, cs);
+    for (uint32_t left = deferredLayers_; left; left &= left - 1)
+        std::erase(deferred_[std::countr_zero(left)], cs);
     DestroyFixtures(*cs);
     if (cs->ownsBody && cs->body) world_->DestroyBody(cs->body);
     c->shapeHandle = nullptr;
@@ -121,11 +122,17 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
         std::erase(link->colliders, cs);
         TrimLink(c->gameObject());
     }
+    // The colliders stand in the order of their checks, less the empty ones: its place is
+    // at most that many before its check's.
+    const size_t from = std::min(cs->check - std::min(cs->check, emptyChecks_), colliders_.size());
     // Its check is left empty: moving a thousand checks down for each arrow that goes costs
     // more than skipping the few empty ones until they are swept out together.
     checks_[cs->check] = QuickCheck{};
     if (++emptyChecks_ * 4 > checks_.size()) SweepChecks();
-    std::erase_if(colliders_, [cs](const auto& p) { return p.get() == cs; });
+    auto same = [cs](const auto& p) { return p.get() == cs; };
+    auto it = std::find_if(colliders_.begin() + from, colliders_.end(), same);
+    if (it == colliders_.end()) it = std::find_if(colliders_.begin(), colliders_.end(), same);
+    if (it != colliders_.end()) colliders_.erase(it);
     registrationChanged_ = changedSinceStep_ = true;
 }
 
@@ -172,6 +179,19 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     registrationChanged_ = changedSinceStep_ = true;
 }
 
+namespace {
+// Whether a rigid body of the object other than `rb` is registered.
+bool OtherBodyOn(const Rigidbody2D* rb) {
+    for (const auto& c : rb->gameObject()->components()) {
+        if (c.get() == rb) continue;
+        if (const auto* other = detail::ComponentAs<Rigidbody2D>(c.get());
+            other && other->bodyHandle)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     BodyState* bs = StateOf(rb);
     if (!bs) return;
@@ -192,18 +212,24 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     if (link && link->body == bs) {
         link->body = nullptr;
         --objectsWithBody_;
-        for (auto& other : bodies_) {
-            if (other.get() == bs || other->rb->gameObject() != rb->gameObject()) continue;
-            if (!link->body) {
-                link->body = other.get();
-                ++objectsWithBody_;
+        // Almost always the object's only body: then there is no other to look for.
+        if (OtherBodyOn(rb)) {
+            for (auto& other : bodies_) {
+                if (other.get() == bs || other->rb->gameObject() != rb->gameObject()) continue;
+                if (!link->body) {
+                    link->body = other.get();
+                    ++objectsWithBody_;
+                }
+                other->moved = true;  // its object's moves were marked on the one that left
             }
-            other->moved = true;  // its object's moves were marked on the one that left
         }
         TrimLink(rb->gameObject());
     }
     std::erase(massDirty_, bs);
-    std::erase_if(bodies_, [bs](const auto& p) { return p.get() == bs; });
+    if (auto it = std::find_if(bodies_.begin(), bodies_.end(),
+                               [bs](const auto& p) { return p.get() == bs; });
+        it != bodies_.end())
+        bodies_.erase(it);
     ++bodyEpoch_;
     registrationChanged_ = changedSinceStep_ = true;
 }

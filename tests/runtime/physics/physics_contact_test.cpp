@@ -381,14 +381,15 @@ TEST_F(PhysicsContactTest, RestingColliderRidesTheBodyOfItsParentAsItComesAndGoe
     // anything. A ball falling onto the crate then meets it on the body it should ride.
     struct Case {
         const char* name;
-        bool cartBody;       // the cart has a body to begin with
+        int cartBodies;      // the bodies the cart has to begin with
         const char* change;  // "cart+": a body comes to the cart; "cart-": it leaves;
                              // "stone+": a body comes to an object apart
         bool ridesCart;
     } cases[] = {
-        {"a body came to its parent", false, "cart+", true},
-        {"its parent's body went", true, "cart-", false},
-        {"a body came to an object apart", false, "stone+", false},
+        {"a body came to its parent", 0, "cart+", true},
+        {"its parent's body went", 1, "cart-", false},
+        {"the first of its parent's two bodies went", 2, "cart-", true},
+        {"a body came to an object apart", 0, "stone+", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,7 +401,8 @@ TEST_F(PhysicsContactTest, RestingColliderRidesTheBodyOfItsParentAsItComesAndGoe
         CircleCollider2D* ball = Circle("ball", {0, 3}, 0.5f);
         Body(ball, RigidbodyType2D::Dynamic);
         ContactLog* ballLog = Log(ball);
-        if (c.cartBody) cart->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+        for (int i = 0; i < c.cartBodies; ++i)
+            cart->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
         Frames(2);
         const std::string change = c.change;
         if (change == "cart+")
