@@ -39,6 +39,7 @@ PhysicsWorld::PhysicsWorld() : engine_(Engine::Get()) {
 void PhysicsWorld::MakeWorld() {
     world_ = std::make_unique<b2World>(B2(gravity));
     resting_.Clear();
+    verdicts_.Clear();
     queries_.Clear();
     stale_.clear();
     world_->SetContactListener(&contacts_);

@@ -14,6 +14,7 @@
 #include "runtime/physics/body_state.h"
 #include "runtime/physics/collider_state.h"
 #include "runtime/physics/contact_tracker.h"
+#include "runtime/physics/pair_verdicts.h"
 #include "runtime/physics/query_index.h"
 #include "runtime/physics/resting_index.h"
 
@@ -172,6 +173,7 @@ class PhysicsWorld {
     std::unordered_map<const GameObject*, ObjectLink> links_;
     size_t objectsWithBody_ = 0;
     RestingIndex resting_;
+    PairVerdicts verdicts_;  // of the overlap search
     QueryIndex queries_;
     std::vector<ColliderState*> stale_;  // reused by each search
     std::vector<b2AABB> staleBoxes_;     // their boxes, where the resting index holds them

@@ -87,15 +87,22 @@ float EdgeDistance(const Outline<N>& a, const Outline<M>& b) {
 
 // The answer from the best separating axis `sep` of the two cores (the shapes less their
 // radii), an upper bound `near` of their distance, and their distance `exact`, which holds
-// when they are disjoint; the bounds are only worked out when `sep` leaves it open.
+// when they are disjoint; the bounds are only worked out when `sep` leaves it open. Notes in
+// `m` the quantity that decided.
 template <class Near, class Exact>
-OverlapVerdict Decide(float sep, float radii, float slack, Near&& near, Exact&& exact) {
+OverlapVerdict Decide(float sep, float radii, float slack, Near&& near, Exact&& exact,
+                      OverlapMargin& m) {
+    m.bound = sep;
     if (sep > radii + slack) return OverlapVerdict::Apart;
+    m.deep = true;
     if (sep < -slack) return OverlapVerdict::Overlap;
-    if (near() < radii - slack) return OverlapVerdict::Overlap;
+    m.deep = false;
+    m.bound = near();
+    if (m.bound < radii - slack) return OverlapVerdict::Overlap;
     // Only cores surely disjoint are as far apart as their nearest points.
     if (sep <= slack) return OverlapVerdict::Unsure;
     const float d = exact();
+    m.bound = d;
     if (d > radii + slack) return OverlapVerdict::Apart;
     if (d < radii - slack) return OverlapVerdict::Overlap;
     return OverlapVerdict::Unsure;
@@ -103,7 +110,7 @@ OverlapVerdict Decide(float sep, float radii, float slack, Near&& near, Exact&& 
 
 template <int N, int M>
 OverlapVerdict PolygonPolygon(const b2PolygonShape& pa, const b2PolygonShape& pb,
-                              const b2Transform& xa, const b2Transform& xb) {
+                              const b2Transform& xa, const b2Transform& xb, OverlapMargin& m) {
     // Everything in a's frame.
     const b2Transform x = b2MulT(xa, xb);
     b2Vec2 vb[b2_maxPolygonVertices], nb[b2_maxPolygonVertices];
@@ -118,6 +125,7 @@ OverlapVerdict PolygonPolygon(const b2PolygonShape& pa, const b2PolygonShape& pb
     const float radii = pa.m_radius + pb.m_radius;
     const float slack = Slack(xa, xb, reachA, reachB);
     const Axis fromA = BestEdge(a, b);
+    m = {OverlapVerdict::Unsure, fromA.sep, false, radii, reachA + reachB, slack};
     if (fromA.sep > radii + slack) return OverlapVerdict::Apart;
     for (int i = 0; i < b.size(); ++i) nb[i] = b2Mul(x.q, pb.m_normals[i]);
     const Axis fromB = BestEdge(b, a);
@@ -126,64 +134,95 @@ OverlapVerdict PolygonPolygon(const b2PolygonShape& pa, const b2PolygonShape& pb
         onA ? fromA.sep : fromB.sep, radii, slack,
         [&] { return onA ? EdgeReach(a, fromA.edge, b) : EdgeReach(b, fromB.edge, a); },
         // Disjoint convex polygons are nearest at a vertex of one of them.
-        [&] { return std::min(EdgeDistance(a, b), EdgeDistance(b, a)); });
+        [&] { return std::min(EdgeDistance(a, b), EdgeDistance(b, a)); }, m);
 }
 
 template <int N>
 OverlapVerdict PolygonCircle(const b2PolygonShape& pa, const b2CircleShape& circle,
-                             const b2Transform& xa, const b2Transform& xb) {
+                             const b2Transform& xa, const b2Transform& xb, OverlapMargin& m) {
     const b2Vec2 c = b2MulT(xa, b2Mul(xb, circle.m_p));
     const Outline<N> a{pa.m_vertices, pa.m_normals, pa.m_count};
     const Outline<1> point{&c, nullptr, 1};
     float reachA = 0;
     for (int i = 0; i < a.size(); ++i) reachA = std::max(reachA, Reach(pa.m_vertices[i]));
     const float radii = pa.m_radius + circle.m_radius;
-    const float slack = Slack(xa, xb, reachA, Reach(circle.m_p) + circle.m_radius);
+    const float reachB = Reach(circle.m_p) + circle.m_radius;
+    const float slack = Slack(xa, xb, reachA, reachB);
     const Axis axis = BestEdge(a, point);
+    m = {OverlapVerdict::Unsure, axis.sep, false, radii, reachA + reachB, slack};
     return Decide(
         axis.sep, radii, slack, [&] { return EdgeReach(a, axis.edge, point); },
-        [&] { return EdgeDistance(a, point); });
+        [&] { return EdgeDistance(a, point); }, m);
 }
 
 OverlapVerdict CircleCircle(const b2CircleShape& a, const b2CircleShape& b, const b2Transform& xa,
-                            const b2Transform& xb) {
+                            const b2Transform& xb, OverlapMargin& m) {
     const float d = b2Distance(b2Mul(xa, a.m_p), b2Mul(xb, b.m_p));
     const float radii = a.m_radius + b.m_radius;
-    const float slack = Slack(xa, xb, Reach(a.m_p) + a.m_radius, Reach(b.m_p) + b.m_radius);
+    const float reachA = Reach(a.m_p) + a.m_radius, reachB = Reach(b.m_p) + b.m_radius;
+    const float slack = Slack(xa, xb, reachA, reachB);
+    m = {OverlapVerdict::Unsure, d, false, radii, reachA + reachB, slack};
     auto distance = [d] { return d; };
-    return Decide(d, radii, slack, distance, distance);
+    return Decide(d, radii, slack, distance, distance, m);
 }
 
 OverlapVerdict Polygons(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xa,
-                        const b2Transform& xb) {
-    if (a.m_count == 4 && b.m_count == 4) return PolygonPolygon<4, 4>(a, b, xa, xb);
-    return PolygonPolygon<0, 0>(a, b, xa, xb);
+                        const b2Transform& xb, OverlapMargin& m) {
+    if (a.m_count == 4 && b.m_count == 4) return PolygonPolygon<4, 4>(a, b, xa, xb, m);
+    return PolygonPolygon<0, 0>(a, b, xa, xb, m);
 }
 
 OverlapVerdict PolygonAndCircle(const b2PolygonShape& a, const b2CircleShape& b,
-                                const b2Transform& xa, const b2Transform& xb) {
-    if (a.m_count == 4) return PolygonCircle<4>(a, b, xa, xb);
-    return PolygonCircle<0>(a, b, xa, xb);
+                                const b2Transform& xa, const b2Transform& xb, OverlapMargin& m) {
+    if (a.m_count == 4) return PolygonCircle<4>(a, b, xa, xb, m);
+    return PolygonCircle<0>(a, b, xa, xb, m);
+}
+
+OverlapVerdict AnyPair(const b2Shape& a, const b2Shape& b, const b2Transform& xa,
+                       const b2Transform& xb, OverlapMargin& m) {
+    const b2Shape::Type ta = a.GetType(), tb = b.GetType();
+    if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon)
+        return Polygons(static_cast<const b2PolygonShape&>(a),
+                        static_cast<const b2PolygonShape&>(b), xa, xb, m);
+    if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle)
+        return PolygonAndCircle(static_cast<const b2PolygonShape&>(a),
+                                static_cast<const b2CircleShape&>(b), xa, xb, m);
+    if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon)
+        return PolygonAndCircle(static_cast<const b2PolygonShape&>(b),
+                                static_cast<const b2CircleShape&>(a), xb, xa, m);
+    if (ta == b2Shape::e_circle && tb == b2Shape::e_circle)
+        return CircleCircle(static_cast<const b2CircleShape&>(a),
+                            static_cast<const b2CircleShape&>(b), xa, xb, m);
+    return OverlapVerdict::Unsure;
 }
 
 }  // namespace
 
 OverlapVerdict ClearOverlap(const b2Shape& a, const b2Shape& b, const b2Transform& xa,
-                            const b2Transform& xb) {
-    const b2Shape::Type ta = a.GetType(), tb = b.GetType();
-    if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon)
-        return Polygons(static_cast<const b2PolygonShape&>(a),
-                        static_cast<const b2PolygonShape&>(b), xa, xb);
-    if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle)
-        return PolygonAndCircle(static_cast<const b2PolygonShape&>(a),
-                                static_cast<const b2CircleShape&>(b), xa, xb);
-    if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon)
-        return PolygonAndCircle(static_cast<const b2PolygonShape&>(b),
-                                static_cast<const b2CircleShape&>(a), xb, xa);
-    if (ta == b2Shape::e_circle && tb == b2Shape::e_circle)
-        return CircleCircle(static_cast<const b2CircleShape&>(a),
-                            static_cast<const b2CircleShape&>(b), xa, xb);
-    return OverlapVerdict::Unsure;
+                            const b2Transform& xb, OverlapMargin* margin) {
+    if (!margin) {
+        OverlapMargin m;
+        return AnyPair(a, b, xa, xb, m);
+    }
+    *margin = OverlapMargin{};
+    return margin->verdict = AnyPair(a, b, xa, xb, *margin);
+}
+
+bool VerdictHolds(const OverlapMargin& m, const b2Transform& xa0, const b2Transform& xb0,
+                  const b2Transform& xa, const b2Transform& xb) {
+    if (m.verdict == OverlapVerdict::Unsure) return false;
+    if (!(xa.q.c == xa0.q.c && xa.q.s == xa0.q.s && xb.q.c == xb0.q.c && xb.q.s == xb0.q.s))
+        return false;
+    // Without a turn, every point of b moves against a's frame by the same step, so the
+    // separation along any axis, and the distance between any two of their points, move by
+    // at most its length. Besides the slack at the new place, two more cover the rounding of
+    // the bound and of the step.
+    const b2Vec2 step = (xb.p - xa.p) - (xb0.p - xa0.p);
+    const float move = std::fabs(step.x) + std::fabs(step.y);
+    const float slack = std::max(m.slack, Slack(xa, xb, m.reach, 0));
+    if (m.verdict == OverlapVerdict::Apart) return m.bound - move - 3 * slack > m.radii;
+    if (m.deep) return m.bound + move + 3 * slack < 0;
+    return m.bound + move + 3 * slack < m.radii;
 }
 
 float BoxSlack(const b2AABB& a, const b2AABB& b) {

@@ -10,11 +10,31 @@ namespace vd::runtime {
 
 enum class OverlapVerdict { Apart, Overlap, Unsure };
 
+// How ClearOverlap found its answer, by b2TestOverlap's answer for the distance between the
+// cores (the shapes less their radii): enough to tell that it stands after the shapes moved
+// a little without turning.
+struct OverlapMargin {
+    OverlapVerdict verdict = OverlapVerdict::Unsure;
+    // Apart: at most the cores' distance. Overlap: at least it; or, when `deep`, the cores
+    // overlap, and it is at least their separation along any axis (below zero).
+    float bound = 0;
+    bool deep = false;
+    float radii = 0;  // the two shapes' radii
+    float reach = 0;  // how far their points reach from their bodies' origins, both together
+    float slack = 0;  // the margin the answer was found with
+};
+
 // What b2TestOverlap would answer for polygons and circles, when they are clearly apart or
 // clearly overlap: by more than a margin that covers the rounding of either test. Unsure in the
-// thin band between, and for edges and chains.
+// thin band between, and for edges and chains. Fills `margin` if given.
 OverlapVerdict ClearOverlap(const b2Shape& a, const b2Shape& b, const b2Transform& xa,
-                            const b2Transform& xb);
+                            const b2Transform& xb, OverlapMargin* margin = nullptr);
+
+// Whether b2TestOverlap gives the answer of `m`, found by ClearOverlap for two shapes at xa0
+// and xb0, at xa and xb too: both turned exactly as before, and moved against each other by
+// less than the margin allows.
+bool VerdictHolds(const OverlapMargin& m, const b2Transform& xa0, const b2Transform& xb0,
+                  const b2Transform& xa, const b2Transform& xb);
 
 // The gap two boxes must leave between them for BoxesClearlyApart: beyond the rounding and
 // tolerance of b2TestOverlap for shapes of their size and place.

@@ -18,13 +18,22 @@ bool Meets(const ColliderState& a, const ColliderState& b, const LayerTable& lay
 
 // Tests the shapes of a pair that meets always the same way round, whichever side changed:
 // the trigger's first, of two triggers the lower id's.
-void TestPair(ColliderState& a, ColliderState& b, ContactTracker& out) {
+void TestPair(ColliderState& a, ColliderState& b, ContactTracker& out, PairVerdicts& known) {
     if (!a.isTrigger() && !b.isTrigger()) return;
     ColliderState* self = &a;
     ColliderState* other = &b;
     if (!self->isTrigger() || (other->isTrigger() && other->id < self->id)) std::swap(self, other);
     const b2Transform& xa = self->body->GetTransform();
     const b2Transform& xb = other->body->GetTransform();
+    // Nearly all colliders are one box or circle: the answer for those may stand from before.
+    if (self->fixtures.size() == 1 && other->fixtures.size() == 1) {
+        const b2Shape& ss = *self->fixtures.front()->GetShape();
+        const b2Shape& so = *other->fixtures.front()->GetShape();
+        if (ss.GetType() != b2Shape::e_chain && so.GetType() != b2Shape::e_chain) {
+            if (known.Overlap(*self, *other, ss, so, xa, xb)) out.MarkOverlap(*self, *other);
+            return;
+        }
+    }
     for (b2Fixture* fs : self->fixtures) {
         for (int i = 0; i < fs->GetShape()->GetChildCount(); ++i) {
             for (b2Fixture* fo : other->fixtures) {
@@ -99,10 +108,11 @@ void PhysicsWorld::FindTriggerOverlaps() {
                            // Two stale colliders that both find the other are tested once.
                            if (other.overlapStale && other.overlapSlot < i && foundBy(other, *cs))
                                return;
-                           TestPair(*cs, other, contacts_);
+                           TestPair(*cs, other, contacts_, verdicts_);
                        });
     }
     for (ColliderState* cs : stale_) cs->overlapStale = false;
+    verdicts_.EndSearch();
 }
 
 }  // namespace vd::runtime

@@ -13,8 +13,10 @@ namespace vd::test {
 namespace {
 
 using runtime::ClearOverlap;
+using runtime::OverlapMargin;
 using runtime::OverlapVerdict;
 using runtime::ShapesOverlap;
+using runtime::VerdictHolds;
 
 std::unique_ptr<b2Shape> Box(float hx, float hy, b2Vec2 center = {0, 0}, float angle = 0) {
     auto s = std::make_unique<b2PolygonShape>();
@@ -187,6 +189,74 @@ TEST(ShapeOverlapTest, BoxesClearlyApartHoldNoPairThatOverlaps) {
     EXPECT_EQ(wrong, 0);
     // Were hardly any called apart, the search would save nothing by asking.
     EXPECT_GT(apart, pairs / 10);
+}
+
+// A kept answer stands only where Box2D would give it too. Pairs of every kind of shape, some
+// set across the edge of the answer, jitter and creep without turning, by steps from a hair
+// to a hand; an answer found once is kept while VerdictHolds says so, as the overlap search
+// keeps it, and found afresh where it does not. Near the origin and far from it.
+TEST(ShapeOverlapTest, AKeptVerdictHoldsOnlyWhereBox2DAgrees) {
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<float> spread(-2.5f, 2.5f), turn(-b2_pi, b2_pi), unit(-1, 1);
+    const float steps[] = {1e-7f, 1e-5f, 1e-3f, 0.05f};
+    const float radii = 2 * b2_polygonRadius;
+    int kept = 0, asked = 0, wrong = 0;
+    for (const b2Vec2 home : {b2Vec2(0, 0), b2Vec2(-30, 4), b2Vec2(480, -260)}) {
+        for (int i = 0; i < 1200; ++i) {
+            Pair p{RandomShape(rng), RandomShape(rng), Pose(home.x, home.y, turn(rng)),
+                   Pose(home.x + spread(rng), home.y + spread(rng), turn(rng))};
+            if (i % 3) SetCoreGap(p, radii + 2e-3f * unit(rng));
+            const float step = steps[i % 4];
+            OverlapMargin m;
+            b2Transform xa0 = p.xa, xb0 = p.xb;
+            ClearOverlap(*p.a, *p.b, p.xa, p.xb, &m);
+            for (int t = 0; t < 40; ++t) {
+                // A jitter of both, and for some a creep of one against the other.
+                const b2Vec2 shake(step * unit(rng), step * unit(rng));
+                p.xa.p += shake;
+                p.xb.p += shake + (i % 2 ? 0.1f : 0.0f) * b2Vec2(step * unit(rng), step);
+                ++asked;
+                const bool want = b2TestOverlap(p.a.get(), 0, p.b.get(), 0, p.xa, p.xb);
+                if (VerdictHolds(m, xa0, xb0, p.xa, p.xb)) {
+                    ++kept;
+                    if ((m.verdict == OverlapVerdict::Overlap) != want) {
+                        ++wrong;
+                        ADD_FAILURE() << "types " << p.a->GetType() << "/" << p.b->GetType()
+                                      << " at (" << p.xb.p.x << ", " << p.xb.p.y << "), step "
+                                      << step << ": b2TestOverlap says " << want;
+                    }
+                } else {
+                    xa0 = p.xa;
+                    xb0 = p.xb;
+                    ClearOverlap(*p.a, *p.b, p.xa, p.xb, &m);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Most answers stand, or keeping them would save nothing.
+    EXPECT_GT(kept, asked / 2);
+}
+
+// A turn of either shape, by as little as a bit of its rotation, ends the kept answer; so
+// does an answer that was never clear.
+TEST(ShapeOverlapTest, AKeptVerdictEndsWithAnyTurn) {
+    const auto a = Box(0.5f, 0.5f), b = Box(0.3f, 0.03f);
+    const b2Transform xa = Pose(2, 1, 0.3f), xb = Pose(2.1f, 1, 0.2f);
+    OverlapMargin m;
+    ASSERT_EQ(ClearOverlap(*a, *b, xa, xb, &m), OverlapVerdict::Overlap);
+    EXPECT_TRUE(VerdictHolds(m, xa, xb, xa, xb));
+    for (int side = 0; side < 2; ++side) {
+        b2Transform ta = xa, tb = xb;
+        b2Rot& q = side ? tb.q : ta.q;
+        q.s = std::nextafter(q.s, 1.0f);
+        EXPECT_FALSE(VerdictHolds(m, xa, xb, ta, tb)) << "side " << side;
+    }
+    const auto far = Box(0.5f, 0.5f);
+    b2EdgeShape edge;
+    edge.SetTwoSided({-1, 0}, {1, 0});
+    ASSERT_EQ(ClearOverlap(edge, *far, xa, xb, &m), OverlapVerdict::Unsure);
+    EXPECT_FALSE(VerdictHolds(m, xa, xb, xa, xb));
 }
 
 // Boxes side by side and corner to corner, the way a grid of parts meets, where GJK's
