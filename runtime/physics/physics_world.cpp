@@ -500,15 +500,6 @@ void PhysicsWorld::ForEachMoved(Visit&& visit) {
     MovedObjects::Clear();
 }
 
-void PhysicsWorld::MarkMoved() {
-    ForEachMoved([this](const GameObject* o) {
-        const ObjectLink* link = LinkOf(o);
-        if (!link) return;
-        if (link->body) link->body->moved = true;
-        for (ColliderState* cs : link->colliders) checks_[cs->check].dirty = true;
-    });
-}
-
 namespace {
 // Whether a query against the mask may meet the collider; one whose layer changed is always
 // synced, so that it waits under the one layer its fixtures and its object agree on.
@@ -518,6 +509,27 @@ bool Sees(unsigned layerMask, const ColliderState& cs) {
            ((layerMask >> layer) & 1u);
 }
 }  // namespace
+
+void PhysicsWorld::Defer(ColliderState& cs, QuickCheck& q) {
+    q.dirty = true;
+    deferred_[cs.layer].push_back(&cs);
+    deferredLayers_ |= 1u << cs.layer;
+}
+
+void PhysicsWorld::MarkMoved(unsigned layerMask) {
+    ForEachMoved([this, layerMask](const GameObject* o) {
+        const ObjectLink* link = LinkOf(o);
+        if (!link) return;
+        if (link->body) link->body->moved = true;
+        for (ColliderState* cs : link->colliders) {
+            QuickCheck& q = checks_[cs->check];
+            if (!q.dirty && !Sees(layerMask, *cs))
+                Defer(*cs, q);
+            else
+                q.dirty = true;
+        }
+    });
+}
 
 void PhysicsWorld::SyncMoved(unsigned layerMask) {
     bool anyBody = false;
@@ -536,9 +548,7 @@ void PhysicsWorld::SyncMoved(unsigned layerMask) {
                 const bool onBody = link->body && cs->attached == link->body;
                 SyncOne(q, onBody ? &link->body->seen : nullptr);
             } else if (!q.dirty) {
-                q.dirty = true;
-                deferred_[cs->layer].push_back(cs);
-                deferredLayers_ |= 1u << cs->layer;
+                Defer(*cs, q);
             }
         }
     });
@@ -561,16 +571,16 @@ void PhysicsWorld::SyncDeferred(unsigned layerMask) {
     }
 }
 
-void PhysicsWorld::ForgetDeferred() {
-    for (uint32_t left = deferredLayers_; left; left &= left - 1)
+void PhysicsWorld::ForgetDeferred(unsigned layerMask) {
+    for (uint32_t left = deferredLayers_ & layerMask; left; left &= left - 1)
         deferred_[std::countr_zero(left)].clear();
-    deferredLayers_ = 0;
+    deferredLayers_ &= ~layerMask;
 }
 
 void PhysicsWorld::SyncForQuery(int layerMask) {
     const auto mask = static_cast<unsigned>(layerMask);
     if (registrationChanged_ || engine_.clock().frame != syncedFrame_) {
-        Sync();
+        SyncSeen(mask);
     } else {
         if (deferredLayers_ & mask) SyncDeferred(mask);
         if (!MovedObjects::List().empty()) SyncMoved(mask);
@@ -579,13 +589,18 @@ void PhysicsWorld::SyncForQuery(int layerMask) {
 }
 
 bool PhysicsWorld::Sync() {
+    return SyncSeen(~0u);
+}
+
+bool PhysicsWorld::SyncSeen(unsigned layerMask) {
     bool changed = registrationChanged_;
     syncedFrame_ = engine_.clock().frame;
     registrationChanged_ = false;
-    MarkMoved();
+    MarkMoved(layerMask);
     for (auto& bs : bodies_) changed |= SyncBody(*bs);
     for (QuickCheck& q : checks_) {
         if (!q.state) continue;  // its collider left
+        if (q.dirty && layerMask != ~0u && Waits(q, layerMask)) continue;
         if (!q.dirty && FieldsUnchanged(q) && FrameUnchanged(q)) {
             // Neither moved nor changed: no need to work out where it is. A rigid body that
             // came or went elsewhere leaves it where it was.
@@ -602,8 +617,24 @@ bool PhysicsWorld::Sync() {
     for (auto& bs : bodies_)
         if (bs->massDirty) UpdateMass(*bs);
     massDirty_.clear();
-    ForgetDeferred();  // the loop above took them
+    ForgetDeferred(layerMask);  // the loop above took them
+    // And those it synced on the other layers: each waiting collider is listed once.
+    for (uint32_t left = deferredLayers_; left; left &= left - 1) {
+        const int layer = std::countr_zero(left);
+        std::erase_if(deferred_[layer],
+                      [this](const ColliderState* cs) { return !checks_[cs->check].dirty; });
+        if (deferred_[layer].empty()) deferredLayers_ &= ~(1u << layer);
+    }
     return changed;
+}
+
+bool PhysicsWorld::Waits(const QuickCheck& q, unsigned layerMask) const {
+    // Only what a later sync does the same: a built, unchanged collider carried by the first
+    // body of its own object, which it keeps whatever bodies come or go elsewhere.
+    const ColliderState& cs = *q.state;
+    const BodyState* on = cs.attached;
+    return on && !Sees(layerMask, cs) && &on->rb->transform() == q.transform &&
+           LinkOf(q.collider->gameObject())->body == on && FieldsUnchanged(q);
 }
 
 bool PhysicsWorld::AnyBodyMoving() const {

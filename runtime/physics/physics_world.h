@@ -91,14 +91,18 @@ class PhysicsWorld {
     // Visits every moved object and everything below it, then forgets the moves.
     template <class Visit>
     void ForEachMoved(Visit&& visit);
-    // Marks the colliders of moved objects (and of everything below them) for a pose check.
-    void MarkMoved();
+    // Marks the colliders of moved objects (and of everything below them) for a pose check;
+    // those on layers the mask cannot see wait in `deferred_`.
+    void MarkMoved(unsigned layerMask);
+    // Sync() for a query against the mask: moved colliders on their own object's body that
+    // the mask cannot see wait for the step, or for a query that sees them.
+    bool SyncSeen(unsigned layerMask);
     // Syncs the bodies of moved objects, and their colliders that the mask sees; the others
     // wait in `deferred_`.
     void SyncMoved(unsigned layerMask);
     // Syncs the waiting colliders that the mask sees.
     void SyncDeferred(unsigned layerMask);
-    void ForgetDeferred();
+    void ForgetDeferred(unsigned layerMask = ~0u);
     bool AnyBodyMoving() const;
     // Before a step of `dt`: Box2D pairs fixtures only with those of dynamic bodies, so a
     // body that no dynamic collider can meet leaves its broad phase, and a resting kinematic
@@ -134,6 +138,10 @@ class PhysicsWorld {
     static bool FrameUnchanged(const QuickCheck& q);
     static bool Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch);
     static void Remember(QuickCheck& q);
+    // Marks the collider's check and files it among the waiting ones.
+    void Defer(ColliderState& cs, QuickCheck& q);
+    // Whether the moved collider may wait, for a query against the mask.
+    bool Waits(const QuickCheck& q, unsigned layerMask) const;
     // Returns whether fixtures or their body changed.
     bool SyncCollider(ColliderState& cs, const WorldPose& pose);
     // Checks one collider against its pose now (`known` if given, else worked out); returns

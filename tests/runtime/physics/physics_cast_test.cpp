@@ -119,7 +119,9 @@ TEST_F(PhysicsCastTest, OverlapCircleFindsShapesItTouchesInCreationOrder) {
 
 TEST_F(PhysicsCastTest, CastSeesWhatMovedEarlierInTheFrameThoughCastsBetweenLookedElsewhere) {
     // The ball moves, a cast that cannot see its layer runs, then one that can: the second
-    // must meet the ball where it is now, by the layer the ball has now.
+    // must meet the ball where it is now, by the layer the ball has now. A collider that came
+    // before the first cast makes it sync everything, but for what rides a body out of its
+    // sight.
     struct Case {
         const char* name;
         int newLayer;
@@ -127,22 +129,40 @@ TEST_F(PhysicsCastTest, CastSeesWhatMovedEarlierInTheFrameThoughCastsBetweenLook
         bool frameBetween;
         const char* hit;  // of the second cast down from (0, 5); "" for none
         float distance;
+        bool onBody;    // the ball rides a kinematic body of its own
+        bool newcomer;  // a collider comes after the move
+        float scale;    // the ball's new scale: a new shape on its body
     } cases[] = {
-        {"moved, then a cast on its layer", kEnemy, 1 << kGround, 1 << kEnemy, false, "ball", 3.5f},
+        {"moved, then a cast on its layer", kEnemy, 1 << kGround, 1 << kEnemy, false, "ball", 3.5f,
+         false, false, 1},
         {"moved onto the layer of the later cast", kGround, 1 << kEffect, 1 << kGround, false,
-         "ball", 3.5f},
-        {"moved off the layer of the later cast", kEffect, 1 << kGround, 1 << kEnemy, false, "", 0},
-        {"a frame between", kEnemy, 1 << kGround, 1 << kEnemy, true, "ball", 3.5f},
+         "ball", 3.5f, false, false, 1},
+        {"moved off the layer of the later cast", kEffect, 1 << kGround, 1 << kEnemy, false, "", 0,
+         false, false, 1},
+        {"a frame between", kEnemy, 1 << kGround, 1 << kEnemy, true, "ball", 3.5f, false, false, 1},
+        {"on its body, a newcomer before the casts", kEnemy, 1 << kGround, 1 << kEnemy, false,
+         "ball", 3.5f, true, true, 1},
+        {"on its body, a newcomer and a frame between", kEnemy, 1 << kGround, 1 << kEnemy, true,
+         "ball", 3.5f, true, true, 1},
+        {"on its body, a newcomer, moved onto the later layer", kGround, 1 << kEffect, 1 << kGround,
+         false, "ball", 3.5f, true, true, 1},
+        {"on its body, moved off the later layer", kEffect, 1 << kGround, 1 << kEnemy, false, "", 0,
+         true, true, 1},
+        {"on its body, grown, a newcomer before the casts", kEnemy, 1 << kGround, 1 << kEnemy,
+         false, "ball", 3, true, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Frames(1);
         GameObject* ball = GameObject::Find("ball");
         ASSERT_TRUE(ball);
+        if (c.onBody) Body(ball->GetComponent<Collider2D>(), RigidbodyType2D::Kinematic, 0);
+        Frames(1);
         EXPECT_FALSE(Physics2D::Raycast({0, 5}, Vec2::down(), kInf, 1 << kEnemy));
         ball->transform().setPosition({0, 1, 0});
+        ball->transform().setLocalScale({c.scale, c.scale, 1});
         ball->setLayer(c.newLayer);
+        if (c.newcomer) Box("newcomer", {30, 0}, {1, 1});
         RaycastHit2D first = Physics2D::Raycast({0, 5}, Vec2::down(), kInf, c.firstMask);
         ASSERT_TRUE(first);
         EXPECT_NE(first.collider->name(), "ball");
