@@ -23,13 +23,18 @@ bool CanReceive(Component* c) {
     return true;
 }
 
+// Calls the hook on the object's components as they were when it began: a hook may add
+// components or destroy them. The list borrows the memory of `spare`, kept for the next call
+// (a delivery from inside a hook would find it empty and make its own).
 template <class F>
-void ForEachReceiver(GameObject* go, F&& call) {
-    std::vector<Ref<Component>> receivers;
-    receivers.reserve(go->components().size());
+void ForEachReceiver(GameObject* go, std::vector<Ref<Component>>& spare, F&& call) {
+    std::vector<Ref<Component>> receivers = std::move(spare);
+    receivers.clear();
     for (const auto& c : go->components()) receivers.emplace_back(c.get());
     for (const Ref<Component>& r : receivers)
         if (CanReceive(r.get())) call(r.get());
+    receivers.clear();
+    spare = std::move(receivers);
 }
 
 }  // namespace
@@ -167,11 +172,11 @@ void ContactTracker::Dispatch(const Event& e) {
         if (!self || !other || !p.a || !p.b) return;
         switch (e.kind) {
             case Kind::TriggerEnter:
-                ForEachReceiver(self->gameObject(),
+                ForEachReceiver(self->gameObject(), receivers_,
                                 [&](Component* c) { c->OnTriggerEnter2D(other); });
                 break;
             case Kind::TriggerExit:
-                ForEachReceiver(self->gameObject(),
+                ForEachReceiver(self->gameObject(), receivers_,
                                 [&](Component* c) { c->OnTriggerExit2D(other); });
                 break;
             case Kind::CollisionEnter: {
@@ -183,7 +188,7 @@ void ContactTracker::Dispatch(const Event& e) {
                     i == 0 ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
                 for (const ContactPoint2D& cp : p.points)
                     col.contacts.push_back({cp.point, i == 0 ? -cp.normal : cp.normal});
-                ForEachReceiver(self->gameObject(),
+                ForEachReceiver(self->gameObject(), receivers_,
                                 [&](Component* c) { c->OnCollisionEnter2D(col); });
                 break;
             }

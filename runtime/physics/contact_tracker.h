@@ -76,6 +76,7 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     std::set<Key> byHigher_;
     std::vector<Key> sensed_;  // the pairs marked sensed
     std::vector<Event> events_;
+    std::vector<Ref<Component>> receivers_;  // reused by every dispatch
 };
 
 }  // namespace vd::runtime
