@@ -372,23 +372,24 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
     queries_.Mark(cs);
 }
 
-bool PhysicsWorld::Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch) {
-    return pose == q.pose && q.bodyEpoch == bodyEpoch && FieldsUnchanged(q) && FrameUnchanged(q);
-}
-
-bool PhysicsWorld::FrameUnchanged(const QuickCheck& q) {
+// Inline: the sync before a query asks both of every collider.
+inline bool PhysicsWorld::FrameUnchanged(const QuickCheck& q) {
     if (!q.body) return true;
     const b2Transform& xf = q.body->GetTransform();
     return V(xf.p) == q.framePosition && xf.q.c == q.frameCos && xf.q.s == q.frameSin;
 }
 
-bool PhysicsWorld::FieldsUnchanged(const QuickCheck& q) {
+inline bool PhysicsWorld::FieldsUnchanged(const QuickCheck& q) {
     if (!q.applies) return false;
     const Collider2D& c = *q.collider;
     if (c.gameObject()->layer() != q.layer || c.isTrigger != q.isTrigger || !(c.offset == q.offset))
         return false;
     if (q.state->kind == ShapeKind::Box) return static_cast<const BoxCollider2D&>(c).size == q.size;
     return static_cast<const CircleCollider2D&>(c).radius == q.radius;
+}
+
+bool PhysicsWorld::Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch) {
+    return pose == q.pose && q.bodyEpoch == bodyEpoch && FieldsUnchanged(q) && FrameUnchanged(q);
 }
 
 void PhysicsWorld::Remember(QuickCheck& q) {
@@ -597,7 +598,8 @@ bool PhysicsWorld::SyncSeen(unsigned layerMask) {
     syncedFrame_ = engine_.clock().frame;
     registrationChanged_ = false;
     MarkMoved(layerMask);
-    for (auto& bs : bodies_) changed |= SyncBody(*bs);
+    for (auto& bs : bodies_)
+        if (!Settled(*bs)) changed |= SyncBody(*bs);
     for (QuickCheck& q : checks_) {
         if (!q.state) continue;  // its collider left
         if (q.dirty && layerMask != ~0u && Waits(q, layerMask)) continue;

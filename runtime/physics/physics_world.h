@@ -88,6 +88,11 @@ class PhysicsWorld {
     // next step, or at the next sync of a moved body.
     void MarkMassDirty(BodyState& bs);
     bool SyncBody(BodyState& bs);
+    // Whether SyncBody would find nothing to do: fields as applied, nothing above it moved.
+    // Inline, as every sync asks it of every body.
+    bool Settled(const BodyState& bs) const {
+        return FieldsApplied(bs) && !bs.moved && objectsWithBody_ == bodies_.size();
+    }
     // Visits every moved object and everything below it, then forgets the moves.
     template <class Visit>
     void ForEachMoved(Visit&& visit);
