@@ -23,11 +23,6 @@ const Vec2 kDefaultGravity{0, -9.81f};
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Get() {
-    static PhysicsWorld w;
-    return w;
-}
-
 PhysicsWorld::PhysicsWorld() : engine_(Engine::Get()) {
     MakeWorld();
     Engine& e = engine_;
@@ -578,15 +573,13 @@ void PhysicsWorld::ForgetDeferred(unsigned layerMask) {
     deferredLayers_ &= ~layerMask;
 }
 
-void PhysicsWorld::SyncForQuery(int layerMask) {
-    const auto mask = static_cast<unsigned>(layerMask);
+void PhysicsWorld::SyncChanged(unsigned layerMask) {
     if (registrationChanged_ || engine_.clock().frame != syncedFrame_) {
-        SyncSeen(mask);
-    } else {
-        if (deferredLayers_ & mask) SyncDeferred(mask);
-        if (!MovedObjects::List().empty()) SyncMoved(mask);
+        SyncSeen(layerMask);
+        return;
     }
-    queries_.Refresh(mask);
+    if (deferredLayers_ & layerMask) SyncDeferred(layerMask);
+    if (!MovedObjects::List().empty()) SyncMoved(layerMask);
 }
 
 bool PhysicsWorld::Sync() {

@@ -11,6 +11,7 @@
 
 #include "platform/physics.h"
 #include "runtime/engine.h"
+#include "runtime/moved_objects.h"
 #include "runtime/physics/body_state.h"
 #include "runtime/physics/collider_state.h"
 #include "runtime/physics/contact_tracker.h"
@@ -23,7 +24,10 @@ namespace vd::runtime {
 class PhysicsWorld {
   public:
     // The world; the first call hooks it into the frame loop and into Engine::Reset.
-    static PhysicsWorld& Get();
+    static PhysicsWorld& Get() {
+        static PhysicsWorld w;
+        return w;
+    }
 
     void AddCollider(Collider2D* c);
     void RemoveCollider(Collider2D* c);
@@ -40,7 +44,14 @@ class PhysicsWorld {
     // and colliders on layers the query cannot see wait for one that can, or for the step. A
     // change to a collider's own fields (size, offset, trigger) reaches queries at the next
     // frame or step.
-    void SyncForQuery(int layerMask = ~0);
+    // Inline: a movement controller casts several times between moves, with nothing to sync.
+    void SyncForQuery(int layerMask = ~0) {
+        const auto mask = static_cast<unsigned>(layerMask);
+        if (registrationChanged_ || engine_.clock().frame != syncedFrame_ ||
+            (deferredLayers_ & mask) || !MovedObjects::List().empty())
+            SyncChanged(mask);
+        queries_.Refresh(mask);
+    }
     // One fixed step: sync, simulate, move the objects of moving bodies, run contact hooks.
     // Skipped when nothing moved or changed and no body can move by itself.
     void Step(float dt);
@@ -105,6 +116,8 @@ class PhysicsWorld {
     // Syncs the bodies of moved objects, and their colliders that the mask sees; the others
     // wait in `deferred_`.
     void SyncMoved(unsigned layerMask);
+    // SyncForQuery's work when anything may have changed.
+    void SyncChanged(unsigned layerMask);
     // Syncs the waiting colliders that the mask sees.
     void SyncDeferred(unsigned layerMask);
     void ForgetDeferred(unsigned layerMask = ~0u);

@@ -64,7 +64,7 @@ void QueryIndex::Mark(ColliderState& cs) {
     markedLayers_ |= 1u << cs.layer;
 }
 
-void QueryIndex::Refresh(unsigned layerMask) {
+void QueryIndex::RefreshMarked(unsigned layerMask) {
     for (uint32_t left = markedLayers_ & layerMask; left; left &= left - 1) {
         const int layer = std::countr_zero(left);
         for (ColliderState* cs : marked_[layer]) {

@@ -24,8 +24,10 @@ class QueryIndex {
     // The same, put off until a query looks at the collider's layer: most of what moves in a
     // frame (arrows) is on layers that few casts see. A change of layer is filed at once.
     void Mark(ColliderState& cs);
-    // Files the marked colliders on the layers of the mask.
-    void Refresh(unsigned layerMask);
+    // Files the marked colliders on the layers of the mask. Inline: most casts find none.
+    void Refresh(unsigned layerMask) {
+        if (markedLayers_ & layerMask) RefreshMarked(layerMask);
+    }
     void Remove(ColliderState& cs);
     void Clear();
 
@@ -55,6 +57,7 @@ class QueryIndex {
         }
     };
     using Trees = std::array<b2DynamicTree, 32>;
+    void RefreshMarked(unsigned layerMask);
     void Place(ColliderState& cs);
     void Unmark(ColliderState& cs);
 
