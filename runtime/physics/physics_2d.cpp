@@ -92,13 +92,24 @@ class RayHits final : public b2RayCastCallback {
     std::vector<Hit>& out_;
 };
 
+bool NearerHit(const Hit& a, const Hit& b) {
+    return a.distance < b.distance || (a.distance == b.distance && a.cs->id < b.cs->id);
+}
+
 // A short cast in one tree query: each fixture whose box meets the ray's box is tested for
-// holding the start point, else ray-tested the way Box2D's own cast tests it.
+// holding the start point, else ray-tested the way Box2D's own cast tests it. Asked for the
+// nearest only, it keeps just the nearest ray hit: the first met of those nearest, as the
+// nearest of the hits kept per collider would be.
 class ShortCast final : public b2QueryCallback {
   public:
-    ShortCast(Vec2 origin, Vec2 end, float length, Filter filter, std::vector<Hit>& inside,
-              std::vector<Hit>& ray)
-        : origin_(origin), length_(length), filter_(filter), inside_(inside), ray_(ray) {
+    ShortCast(Vec2 origin, Vec2 end, float length, Filter filter, bool nearestOnly,
+              std::vector<Hit>& inside, std::vector<Hit>& ray)
+        : origin_(origin),
+          length_(length),
+          filter_(filter),
+          nearestOnly_(nearestOnly),
+          inside_(inside),
+          ray_(ray) {
         input_.p1 = B2(origin);
         input_.p2 = B2(end);
         input_.maxFraction = 1;
@@ -115,23 +126,30 @@ class ShortCast final : public b2QueryCallback {
             b2RayCastOutput out;
             if (!f->RayCast(&out, input_, child)) continue;
             const b2Vec2 point = (1.0f - out.fraction) * input_.p1 + out.fraction * input_.p2;
-            Keep(ray_, {cs, V(point), V(out.normal), out.fraction * length_});
+            const Hit h{cs, V(point), V(out.normal), out.fraction * length_};
+            if (!nearestOnly_) {
+                Keep(ray_, h);
+            } else if (!found_ || NearerHit(h, nearest_)) {
+                nearest_ = h;
+                found_ = true;
+            }
         }
         return true;
     }
+    // The nearest ray hit, when asked for the nearest only.
+    const Hit* nearest() const { return found_ ? &nearest_ : nullptr; }
 
   private:
     Vec2 origin_;
     float length_;
     Filter filter_;
+    bool nearestOnly_;
+    bool found_ = false;
+    Hit nearest_{};
     b2RayCastInput input_;
     std::vector<Hit>& inside_;
     std::vector<Hit>& ray_;
 };
-
-bool NearerHit(const Hit& a, const Hit& b) {
-    return a.distance < b.distance || (a.distance == b.distance && a.cs->id < b.cs->id);
-}
 
 // Hits of a cast, nearest first, into `hits`.
 void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearestOnly,
@@ -150,7 +168,7 @@ void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearest
     ray.clear();
     if (length <= kShortCast) {
         const Vec2 end = origin + dir * length;
-        ShortCast cb(origin, end, length, filter, hits, ray);
+        ShortCast cb(origin, end, length, filter, nearestOnly, hits, ray);
         b2AABB box;
         box.lowerBound = B2(Vec2{std::min(origin.x, end.x), std::min(origin.y, end.y)}) -
                          b2Vec2(b2_epsilon, b2_epsilon);
@@ -162,8 +180,8 @@ void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearest
             std::sort(hits.begin(), hits.end(), NearerHit);
             return;
         }
-        if (nearestOnly && !ray.empty()) {
-            hits.push_back(*std::min_element(ray.begin(), ray.end(), NearerHit));
+        if (nearestOnly) {
+            if (const Hit* h = cb.nearest()) hits.push_back(*h);
             return;
         }
         for (const Hit& h : ray) Keep(hits, h);
