@@ -62,6 +62,7 @@ void PhysicsWorld::Reset() {
     queriesHitTriggers = true;
     freeFlight = true;
     flyers_.clear();
+    moving_.clear();
     world_.reset();
     contacts_.Clear();
     MakeWorld();
@@ -659,15 +660,17 @@ void PhysicsWorld::ChooseSimulated(float dt) {
     for (size_t i = 0; mayFly && i < colliders_.size(); ++i)
         mayFly = colliders_[i]->fixtures.empty() || InRange(colliders_[i]->layer);
     flyers_.clear();
-    for (const auto& bs : bodies_) {
-        bs->flying = mayFly && CanFlyFree(*bs->body, bs->pushed) &&
-                     PlanFreeStep(*bs->body, dt, B2(gravity), bs->flight);
-        if (bs->flying) flyers_.push_back(bs.get());
-    }
+    moving_.clear();
     uint32_t met = 0;  // layers that some dynamic collider in Box2D meets
     bool anyDynamic = false, metAll = false;
     for (const auto& bs : bodies_) {
-        if (bs->body->GetType() != b2_dynamicBody || bs->flying) continue;
+        bs->flying = mayFly && CanFlyFree(*bs->body, bs->pushed) &&
+                     PlanFreeStep(*bs->body, dt, B2(gravity), bs->flight);
+        if (bs->flying) {
+            flyers_.push_back(bs.get());
+            continue;
+        }
+        if (bs->body->GetType() != b2_dynamicBody) continue;
         for (const ColliderState* cs : bs->riders) {
             if (cs->fixtures.empty()) continue;
             anyDynamic = true;
@@ -689,6 +692,8 @@ void PhysicsWorld::ChooseSimulated(float dt) {
         for (size_t i = 0; !on && !bs->flying && i < bs->riders.size(); ++i)
             on = metByDynamic(*bs->riders[i]);
         SetSimulated(b, on);
+        // Box2D leaves the others where they are, which is where the world last put them.
+        if (on || bs->flying) moving_.push_back(bs.get());
     }
 }
 
@@ -773,7 +778,7 @@ void PhysicsWorld::Step(float dt) {
     for (BodyState* bs : flyers_) TakeFreeStep(*bs->body, bs->flight);
     flyers_.clear();
     for (auto& bs : bodies_) bs->pushed = false;  // Box2D cleared what was waiting
-    for (auto& bs : bodies_) WriteBack(*bs);
+    for (BodyState* bs : moving_) WriteBack(*bs);
     FindTriggerOverlaps();
     contacts_.Deliver();
 }

@@ -185,6 +185,7 @@ class PhysicsWorld {
     uint32_t deferredLayers_ = 0;        // bit per layer with any waiting
     std::vector<BodyState*> massDirty_;  // marked by their colliders since the last sync
     std::vector<BodyState*> flyers_;     // flying free in the step under way
+    std::vector<BodyState*> moving_;     // flyers and those Box2D steps, in the bodies' order
     // What the world holds of one object, reached from the object itself.
     struct ObjectLink {
         BodyState* body = nullptr;  // the first registered of its rigid bodies

@@ -45,16 +45,25 @@ void RestingIndex::Place(Tree& tree, int32_t& proxy, const b2AABB& box, Collider
         return;
     }
     proxy = tree.boxes.CreateProxy(box, &cs);
-    if (tree.placed.size() <= static_cast<size_t>(proxy)) tree.placed.resize(proxy + 1);
+    if (tree.placed.size() <= static_cast<size_t>(proxy)) {
+        tree.placed.resize(proxy + 1);
+        tree.slot.resize(proxy + 1);
+    }
     tree.placed[proxy] = box;
-    if (tree.count++ == 0) filled |= uint64_t{1} << bucket;
+    tree.slot[proxy] = tree.leaves.size();
+    tree.leaves.push_back(proxy);
+    filled |= uint64_t{1} << bucket;
 }
 
 void RestingIndex::Take(Tree& tree, int32_t& proxy, uint64_t& filled, int bucket) {
     if (proxy < 0) return;
     tree.boxes.DestroyProxy(proxy);
+    const int32_t last = tree.leaves.back();
+    tree.leaves[tree.slot[proxy]] = last;
+    tree.slot[last] = tree.slot[proxy];
+    tree.leaves.pop_back();
     proxy = -1;
-    if (--tree.count == 0) filled &= ~(uint64_t{1} << bucket);
+    if (tree.leaves.empty()) filled &= ~(uint64_t{1} << bucket);
 }
 
 bool RestingIndex::Holds(const ColliderState& cs) {

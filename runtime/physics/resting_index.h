@@ -64,9 +64,12 @@ class RestingIndex {
     static constexpr int kBuckets = 33;
     struct Tree {
         b2DynamicTree boxes;
-        std::vector<b2AABB> placed;  // by proxy: its BoxOf at its last update
-        int count = 0;
+        std::vector<b2AABB> placed;   // by proxy: its BoxOf at its last update
+        std::vector<int32_t> leaves;  // the proxies filed, in no order
+        std::vector<size_t> slot;     // by proxy: its place in `leaves`
     };
+    // Up to this many boxes are quicker to look through one by one than to walk down to.
+    static constexpr size_t kFewLeaves = 8;
     // Each collider is in one tree of its bucket, by whether it is a trigger.
     struct Bucket {
         Tree solids, triggers;
@@ -84,7 +87,13 @@ class RestingIndex {
     template <class Visit>
     static void Search(const Tree& tree, const b2AABB& box, Visit& visit) {
         Callback<Visit> cb{tree.boxes, visit};
-        tree.boxes.Query(&cb, box);
+        if (tree.leaves.size() > kFewLeaves) {
+            tree.boxes.Query(&cb, box);
+            return;
+        }
+        // The same boxes the walk down the tree would find, by the same test.
+        for (const int32_t proxy : tree.leaves)
+            if (b2TestOverlap(tree.boxes.GetFatAABB(proxy), box)) cb.QueryCallback(proxy);
     }
     static int BucketOf(int layer) { return layer >= 0 && layer < 32 ? layer : 32; }
     void Place(Tree& tree, int32_t& proxy, const b2AABB& box, ColliderState& cs, uint64_t& filled,

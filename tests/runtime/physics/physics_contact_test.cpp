@@ -1,5 +1,8 @@
 #include "tests/runtime/physics/physics_fixture.h"
 
+#include <string>
+#include <vector>
+
 namespace vd::test {
 namespace {
 
@@ -326,6 +329,46 @@ TEST_F(PhysicsContactTest, CollidersThatBothMoveEveryFrameMeetOnceAndPartOnce) {
         EXPECT_EQ(arrowLog->events,
                   (Events{"enter:holder", "enter:fire", "exit:fire", "exit:holder"}));
     }
+}
+
+TEST_F(PhysicsContactTest, TriggerSweptAlongARowOfRestingCollidersMeetsEachOnce) {
+    // More resting colliders on one layer than the world looks through one by one, then, after
+    // every other one is removed out of order, fewer; triggers and solids alike, met on the way
+    // out and back.
+    std::vector<BoxCollider2D*> row;
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < 14; ++i) {
+        row.push_back(Box("post" + std::to_string(i), {2.0f * i, 0}, {1, 1}, 0, i % 3 == 0));
+        logs.push_back(Log(row.back()));
+    }
+    BoxCollider2D* fire = Box("fire", {-3, 0}, {0.5f, 0.5f}, 0, true);
+    ContactLog* fireLog = Log(fire);
+    auto sweep = [&](float from, float to) {
+        const float step = from < to ? 0.25f : -0.25f;
+        for (float x = from; (step > 0) == (x <= to); x += step) {
+            fire->transform().setPosition({x, 0, 0});
+            Frames(1);
+        }
+    };
+    sweep(-3, 29);
+    Events want;
+    for (int i = 0; i < 14; ++i) {
+        want.push_back("enter:post" + std::to_string(i));
+        want.push_back("exit:post" + std::to_string(i));
+        EXPECT_EQ(logs[i]->events, (Events{"enter:fire", "exit:fire"})) << "post " << i;
+    }
+    EXPECT_EQ(fireLog->events, want);
+    for (int i : {5, 1, 13, 9, 3, 11, 7}) Destroy(row[i]->gameObject());
+    fireLog->events.clear();
+    sweep(29, -3);
+    want.clear();
+    for (int i = 12; i >= 0; i -= 2) {
+        want.push_back("enter:post" + std::to_string(i));
+        want.push_back("exit:post" + std::to_string(i));
+        EXPECT_EQ(logs[i]->events, (Events{"enter:fire", "exit:fire", "enter:fire", "exit:fire"}))
+            << "post " << i;
+    }
+    EXPECT_EQ(fireLog->events, want);
 }
 
 TEST_F(PhysicsContactTest, DeactivatedObjectIsLeftAndItsComponentsHearNothing) {
