@@ -27,9 +27,6 @@ struct Access;
 // Notes that an object's transform, layer or activation changed, so that services caching
 // world placements (physics) revisit only what moved.
 void NoteMoved(GameObject* g);
-// Counts changes of transforms (local values and parents); stamps taken from it tell whether
-// a cached world value is still current.
-extern uint64_t transformChanges;
 
 // Where a component stands in its lifecycle; only the runtime's lifecycle module changes it.
 struct LifeState {
@@ -62,12 +59,13 @@ class Transform {
         moved();
     }
     // World rotation.
-    Quat rotation() const;
+    Quat rotation() const { return (known_ & kRotationKnown) ? worldRotation_ : computeRotation(); }
     void setRotation(Quat q);
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
         localRotation_ = q;
         notePlain();
+        forget(kRotationKnown);
         moved();
     }
     // World rotation as Euler degrees.
@@ -79,10 +77,11 @@ class Transform {
     void setLocalScale(Vec3 s) {
         localScale_ = s;
         notePlain();
+        forget(kScaleKnown);
         moved();
     }
     // Scale in the world (product of the scales up the hierarchy).
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return (known_ & kScaleKnown) ? worldScale_ : computeScale(); }
 
     // The object's own axes in world space.
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -111,10 +110,15 @@ class Transform {
   private:
     friend class GameObject;
     friend struct detail::Access;
+    static constexpr uint8_t kRotationKnown = 1, kScaleKnown = 2;
     inline void moved();
     inline void notePlain();
-    // Whether neither this transform nor any above it changed after stamp `at` (0: never).
-    bool unchangedSince(uint64_t at) const;
+    // Drops the remembered world values of `what` here and below, as a local value or the
+    // parent changed.
+    void forget(uint8_t what);
+    // Work out the world rotation and scale and remember them.
+    Quat computeRotation() const;
+    Vec3 computeScale() const;
     // The mappings of points one level at a time, which the shortcuts above must match.
     Vec3 TransformPointByLevel(Vec3 p) const;
     Vec3 InverseTransformPointByLevel(Vec3 p) const;
@@ -128,13 +132,11 @@ class Transform {
     // Rotation the identity (by the test Quat's rotation of a vector makes) and scale exactly 1:
     // mapping a finite point through this transform then only adds.
     bool plain_ = true;
-    uint64_t changedAt_ = 0;  // stamp of the last change of the local values or the parent
-    // World rotation and scale as last computed, with the stamps they were computed at; the
-    // same values recomputing would give while nothing up the hierarchy changed since.
+    // Which of the world rotation and scale below are known: the values recomputing would
+    // give. One known here is known all the way up, so forgetting stops where one is not.
+    mutable uint8_t known_ = 0;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;
-    mutable uint64_t rotationAt_ = 0;
-    mutable uint64_t scaleAt_ = 0;
 };
 
 // A named object of a scene, with a transform, components and children.
@@ -379,7 +381,6 @@ inline void Transform::notePlain() {
 }
 
 inline void Transform::moved() {
-    changedAt_ = ++detail::transformChanges;
     if (owner_->movedSlot_ < 0) detail::NoteMoved(owner_);
 }
 

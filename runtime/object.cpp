@@ -27,14 +27,26 @@ Object::~Object() {
 
 // ---- Transform ----
 
-// Starts above 0 so that a stamp of 0 means "nothing cached".
-uint64_t detail::transformChanges = 1;
+void Transform::forget(uint8_t what) {
+    known_ &= ~what;
+    for (const auto& child : owner_->children_) {
+        Transform& c = child->transform_;
+        if (const uint8_t had = c.known_ & what) c.forget(had);
+    }
+}
 
-bool Transform::unchangedSince(uint64_t at) const {
-    if (at == 0) return false;
-    for (const Transform* t = this; t; t = t->parent())
-        if (t->changedAt_ > at) return false;
-    return true;
+Quat Transform::computeRotation() const {
+    const Transform* par = parent();
+    worldRotation_ = par ? par->rotation() * localRotation_ : localRotation_;
+    known_ |= kRotationKnown;
+    return worldRotation_;
+}
+
+Vec3 Transform::computeScale() const {
+    const Transform* par = parent();
+    worldScale_ = par ? Vec3::Scale(par->lossyScale(), localScale_) : localScale_;
+    known_ |= kScaleKnown;
+    return worldScale_;
 }
 
 namespace {
@@ -129,31 +141,12 @@ void Transform::setPosition(Vec3 p) {
     moved();
 }
 
-Quat Transform::rotation() const {
-    const Transform* par = parent();
-    if (!par) return localRotation_;
-    if (!unchangedSince(rotationAt_)) {
-        worldRotation_ = par->rotation() * localRotation_;
-        rotationAt_ = detail::transformChanges;
-    }
-    return worldRotation_;
-}
-
 void Transform::setRotation(Quat q) {
     const Transform* par = parent();
     localRotation_ = par ? par->rotation().inverse() * q : q;
     notePlain();
+    forget(kRotationKnown);
     moved();
-}
-
-Vec3 Transform::lossyScale() const {
-    const Transform* par = parent();
-    if (!par) return localScale_;
-    if (!unchangedSince(scaleAt_)) {
-        worldScale_ = Vec3::Scale(par->lossyScale(), localScale_);
-        scaleAt_ = detail::transformChanges;
-    }
-    return worldScale_;
 }
 
 void Transform::Translate(Vec3 delta, bool world) {
@@ -228,6 +221,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     self->parent_ = np;
     self->refreshActiveChain();
     if (targetScene != self->scene_) Access::SetScene(self, targetScene);
+    forget(kRotationKnown | kScaleKnown);
     moved();
 
     if (worldPositionStays) {
@@ -237,7 +231,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float s) { return s != 0 ? a / s : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
         notePlain();
-        changedAt_ = ++detail::transformChanges;
+        forget(kScaleKnown);
     }
     bool nowActive = self->activeInHierarchy();
     Lifecycle& life = Engine::Get().lifecycle();
@@ -374,7 +368,7 @@ Component* Access::AttachRaw(GameObject* g, std::unique_ptr<Component> c) {
 
 void Access::SetParentRaw(GameObject* child, GameObject* parent) {
     child->parent_ = parent;
-    child->transform_.changedAt_ = ++transformChanges;
+    child->transform_.forget(Transform::kRotationKnown | Transform::kScaleKnown);
     child->refreshActiveChain();
 }
 
