@@ -1,15 +1,13 @@
 // What the physics world keeps for one registered collider (runtime-internal).
 #pragma once
 
+#include <box2d/box2d.h>
+
 #include <cstdint>
 #include <vector>
 
 #include "platform/physics.h"
 #include "runtime/physics/world_pose.h"
-
-class b2Body;
-class b2Fixture;
-struct b2AABB;
 
 namespace vd::runtime {
 
@@ -84,13 +82,35 @@ struct ColliderState {
     std::vector<FixtureProxy> queryProxies;
     int queryMark = -1;  // the layer under which it waits to be filed again, if it does
 
-    bool dynamic() const;
+    bool dynamic() const { return body && body->GetType() == b2_dynamicBody; }
     bool isTrigger() const { return params.isTrigger; }
 };
 
 // The box of one fixture child where its body is now: Box2D's own boxes are missing for
-// bodies kept out of its broad phase, and swept over the last step for moving ones.
-b2AABB FixtureBox(const b2Fixture& f, int child);
+// bodies kept out of its broad phase, and swept over the last step for moving ones. Inline:
+// the overlap searches box hundreds of fixtures every step.
+inline b2AABB FixtureBox(const b2Fixture& f, int child) {
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    b2AABB box;
+    if (f.GetType() != b2Shape::e_polygon) {
+        f.GetShape()->ComputeAABB(&box, xf, child);
+        return box;
+    }
+    // Box2D's own sums in its own order, without the call through the shape: most fixtures
+    // are boxes.
+    const auto& s = static_cast<const b2PolygonShape&>(*f.GetShape());
+    b2Vec2 lower = b2Mul(xf, s.m_vertices[0]);
+    b2Vec2 upper = lower;
+    for (int i = 1; i < s.m_count; ++i) {
+        const b2Vec2 v = b2Mul(xf, s.m_vertices[i]);
+        lower = b2Min(lower, v);
+        upper = b2Max(upper, v);
+    }
+    const b2Vec2 r(s.m_radius, s.m_radius);
+    box.lowerBound = lower - r;
+    box.upperBound = upper + r;
+    return box;
+}
 
 // The state behind a fixture.
 inline ColliderState* StateOf(uintptr_t userData) {

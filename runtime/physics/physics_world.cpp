@@ -664,7 +664,8 @@ void PhysicsWorld::ChooseSimulated(float dt) {
     uint32_t met = 0;  // layers that some dynamic collider in Box2D meets
     bool anyDynamic = false, metAll = false;
     for (const auto& bs : bodies_) {
-        bs->flying = mayFly && CanFlyFree(*bs->body, bs->pushed) &&
+        bs->flying = mayFly && bs->body->GetType() == b2_dynamicBody &&
+                     CanFlyFree(*bs->body, bs->pushed) &&
                      PlanFreeStep(*bs->body, dt, B2(gravity), bs->flight);
         if (bs->flying) {
             flyers_.push_back(bs.get());

@@ -66,10 +66,6 @@ void RestingIndex::Take(Tree& tree, int32_t& proxy, uint64_t& filled, int bucket
     if (tree.leaves.empty()) filled &= ~(uint64_t{1} << bucket);
 }
 
-bool RestingIndex::Holds(const ColliderState& cs) {
-    return cs.built && !cs.fixtures.empty() && !cs.dynamic();
-}
-
 void RestingIndex::Update(ColliderState& cs, const b2AABB& box) {
     const bool resting = Holds(cs);
     const int bucket = BucketOf(cs.layer);

@@ -21,7 +21,9 @@ class RestingIndex {
     RestingIndex() { Clear(); }
 
     // Whether the index holds the collider at all: built, with fixtures, on no dynamic body.
-    static bool Holds(const ColliderState& cs);
+    static bool Holds(const ColliderState& cs) {
+        return cs.built && !cs.fixtures.empty() && !cs.dynamic();
+    }
     // Files the collider by its layer and body as they are now and `box`, its BoxOf, or takes
     // it out when the index does not hold it.
     void Update(ColliderState& cs, const b2AABB& box);

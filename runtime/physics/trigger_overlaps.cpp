@@ -85,8 +85,12 @@ void PhysicsWorld::FindTriggerOverlaps() {
     for (size_t i = 0; i < stale_.size(); ++i) {
         ColliderState& cs = *stale_[i];
         cs.overlapSlot = i;
-        if (RestingIndex::Holds(cs)) staleBoxes_[i] = BoxOf(cs);
-        resting_.Update(cs, staleBoxes_[i]);
+        if (RestingIndex::Holds(cs)) {
+            staleBoxes_[i] = BoxOf(cs);
+            resting_.Update(cs, staleBoxes_[i]);
+        } else if (cs.restingBucket >= 0) {
+            resting_.Remove(cs);  // turned dynamic, or lost its fixtures
+        }
     }
     // Whether the search of a stale collider found `cs` (the layers aside, which Meets checks
     // both ways): a trigger's search finds every kind, any other's only triggers.
