@@ -158,9 +158,13 @@ void ContactTracker::Deliver() {
             ++it;
     }
     // Hooks may switch colliders off; what that ends goes out with the next step.
-    std::vector<Event> batch;
+    // Both lists keep their memory from step to step: the batch is taken from the spare one,
+    // which takes the events to come, and given back once dispatched.
+    std::vector<Event> batch = std::move(spareBatch_);
     batch.swap(events_);
     for (const Event& e : batch) Dispatch(e);
+    batch.clear();
+    spareBatch_ = std::move(batch);
 }
 
 void ContactTracker::Dispatch(const Event& e) {

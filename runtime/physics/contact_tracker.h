@@ -76,7 +76,8 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     std::set<Key> byHigher_;
     std::vector<Key> sensed_;  // the pairs marked sensed
     std::vector<Event> events_;
-    std::vector<Ref<Component>> receivers_;  // reused by every dispatch
+    std::vector<Event> spareBatch_;          // empty, its memory kept for the next delivery
+    std::vector<Ref<Component>> receivers_;  // likewise, for every dispatch
 };
 
 }  // namespace vd::runtime
