@@ -21,7 +21,10 @@ constexpr int kSoftwareFailure = 70;
 uint64_t Scheduler::AddTask(std::unique_ptr<Task> t) {
     t->id = nextTaskId_++;
     t->waitFrame = Engine::Get().clock().frame;
-    if (t->owner) ++Access::liveTasks(t->owner);
+    if (t->owner) {
+        ++Access::liveTasks(t->owner);
+        byOwner_[t->owner].push_back(t.get());
+    }
     uint64_t id = t->id;
     tasks_.push_back(std::move(t));
     return id;
@@ -47,26 +50,25 @@ void Scheduler::KillTask(Task* t) {
 }
 
 void Scheduler::KillTasks(Behaviour* owner, bool routines, bool invokes) {
-    // The owner's live tasks are counted, so the walk ends at the last of them: an arrow that
-    // goes has one, a little way in, among hundreds.
-    int left = Access::liveTasks(owner);
-    const size_t n = tasks_.size();  // what a dying routine starts is not ended here
-    for (size_t i = 0; left > 0 && i < n; ++i) {
-        Task* t = tasks_[i].get();
-        if (t->owner != owner || t->done) continue;
-        --left;
+    if (Access::liveTasks(owner) == 0) return;
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    const std::vector<Task*>& own = it->second;
+    // By index, and only those there now: a routine's end may start another.
+    const size_t n = own.size();
+    for (size_t i = 0; i < n; ++i) {
+        Task* t = own[i];
+        if (t->done) continue;
         if ((t->isInvoke() && invokes) || (!t->isInvoke() && routines)) KillTask(t);
     }
 }
 
 bool Scheduler::HasInvoke(const Behaviour* owner) {
-    int left = Access::liveTasks(const_cast<Behaviour*>(owner));
-    for (size_t i = 0; left > 0 && i < tasks_.size(); ++i) {
-        const Task* t = tasks_[i].get();
-        if (t->owner != owner || t->done) continue;
-        if (t->isInvoke()) return true;
-        --left;
-    }
+    if (Access::liveTasks(const_cast<Behaviour*>(owner)) == 0) return false;
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return false;
+    for (const Task* t : it->second)
+        if (!t->done && t->isInvoke()) return true;
     return false;
 }
 
@@ -127,12 +129,20 @@ void Scheduler::RunTasks() {
 }
 
 void Scheduler::Compact() {
-    std::erase_if(tasks_, [](const std::unique_ptr<Task>& t) { return t->done && !t->running; });
+    std::erase_if(tasks_, [this](const std::unique_ptr<Task>& t) {
+        if (!t->done || t->running) return false;
+        if (auto it = byOwner_.find(t->owner); it != byOwner_.end()) {
+            std::erase(it->second, t.get());
+            if (it->second.empty()) byOwner_.erase(it);
+        }
+        return true;
+    });
 }
 
 void Scheduler::Clear() {
     for (auto& t : tasks_) KillTask(t.get());
     tasks_.clear();
+    byOwner_.clear();
 }
 
 void Scheduler::ReportThrow(Task* t, const char* routine, const std::string& what) {

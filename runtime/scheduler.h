@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/object.h"
@@ -53,6 +54,9 @@ class Scheduler {
 
   private:
     std::vector<std::unique_ptr<detail::Task>> tasks_;  // in id order
+    // The same tasks by owner, each list in id order, so that ending one behaviour's tasks
+    // does not walk everyone's.
+    std::unordered_map<const Behaviour*, std::vector<detail::Task*>> byOwner_;
     uint64_t nextTaskId_ = 1;
 };
 
