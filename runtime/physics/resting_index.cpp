@@ -22,18 +22,25 @@ void RestingIndex::Clear() {
     solidFilled_ = triggerFilled_ = 0;
 }
 
+namespace {
+// Whether Box2D would keep a filed box as it is for `box`: one that holds it and is not much
+// bigger. Its own test allows for the stretch ahead too, so this keeps a little fewer.
+inline bool Keeps(const b2AABB& filed, const b2AABB& box) {
+    const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+    b2AABB roomy;
+    roomy.lowerBound = (box.lowerBound - r) - 4.0f * r;
+    roomy.upperBound = (box.upperBound + r) + 4.0f * r;
+    return filed.Contains(box) && roomy.Contains(filed);
+}
+}  // namespace
+
 void RestingIndex::Place(Tree& tree, int32_t& proxy, const b2AABB& box, ColliderState& cs,
                          uint64_t& filled, int bucket) {
     if (proxy >= 0) {
         b2AABB& last = tree.placed[proxy];
         // Most boxes stay well inside the box they are filed under, and Box2D keeps those as
         // they are; this asks the same (or a little less) without the call.
-        const b2AABB& filed = tree.boxes.GetFatAABB(proxy);
-        const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
-        b2AABB roomy;
-        roomy.lowerBound = (box.lowerBound - r) - 4.0f * r;
-        roomy.upperBound = (box.upperBound + r) + 4.0f * r;
-        if (filed.Contains(box) && roomy.Contains(filed)) {
+        if (Keeps(tree.boxes.GetFatAABB(proxy), box)) {
             last = box;
             return;
         }
@@ -67,8 +74,17 @@ void RestingIndex::Take(Tree& tree, int32_t& proxy, uint64_t& filled, int bucket
 }
 
 void RestingIndex::Update(ColliderState& cs, const b2AABB& box) {
-    const bool resting = Holds(cs);
     const int bucket = BucketOf(cs.layer);
+    // Most updates are of a collider that moved a little within the box it is filed under.
+    if (bucket == cs.restingBucket) {
+        Tree& tree = cs.isTrigger() ? (*buckets_)[bucket].triggers : (*buckets_)[bucket].solids;
+        const int32_t proxy = cs.isTrigger() ? cs.restingTriggerProxy : cs.restingProxy;
+        if (proxy >= 0 && Holds(cs) && Keeps(tree.boxes.GetFatAABB(proxy), box)) {
+            tree.placed[proxy] = box;
+            return;
+        }
+    }
+    const bool resting = Holds(cs);
     if (!resting || bucket != cs.restingBucket) Remove(cs);
     if (!resting) return;
     Bucket& b = (*buckets_)[bucket];
