@@ -25,7 +25,8 @@ struct TypeInfo;
 namespace detail {
 struct Access;
 // Notes that an object's transform, layer or activation changed, so that services caching
-// world placements (physics) revisit only what moved.
+// world placements (physics) revisit only what moved. Called only for objects that hold
+// physics state or have children: nothing of another is cached.
 void NoteMoved(GameObject* g);
 
 // Where a component stands in its lifecycle; only the runtime's lifecycle module changes it.
@@ -381,7 +382,10 @@ inline void Transform::notePlain() {
 }
 
 inline void Transform::moved() {
-    if (owner_->movedSlot_ < 0) detail::NoteMoved(owner_);
+    // A leaf without colliders or a body (most sprites) affects no cached placement; what it
+    // gains later is filed afresh or moves itself.
+    const GameObject* g = owner_;
+    if (g->movedSlot_ < 0 && (g->physicsLink_ || !g->children_.empty())) detail::NoteMoved(owner_);
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 // Objects whose transform, layer or activation changed since a service last looked, each
 // listed once, so that caches of world placements revisit only those (runtime-internal).
+// Leaves that hold no physics state are left out.
 #pragma once
 
 #include <vector>
