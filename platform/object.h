@@ -213,6 +213,7 @@ class GameObject final : public Object {
     bool destroyPending_ = false;
     int movedSlot_ = -1;           // place in the list of moved objects, -1 when not in it
     void* physicsLink_ = nullptr;  // the physics world's record of its colliders and body
+    int linksBelow_ = 0;           // physics records on it and below: empty subtrees are skipped
     Transform transform_{this};
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

@@ -43,6 +43,10 @@ void DestroyQueue::Process(double now) {
         if (!o) continue;
         if (auto* g = dynamic_cast<GameObject*>(o)) {
             e.lifecycle().DestroyTree(g);
+            // Its colliders and body have left in OnDestroy; should the physics world still
+            // count anything of it, the objects above must not go on counting it.
+            if (const int links = Access::linksBelow(g); links && g->parentObject())
+                Access::CountLinks(g->parentObject(), -links);
             auto& list = g->parentObject()
                              ? Access::Children(g->parentObject())
                              : Access::Roots(g->scene() ? g->scene() : e.sceneForNewObjects());

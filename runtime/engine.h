@@ -39,6 +39,9 @@ struct Access {
     static int& movedSlot(GameObject* g) { return g->movedSlot_; }
     static void*& physicsLink(GameObject* g) { return g->physicsLink_; }
     static void* physicsLink(const GameObject* g) { return g->physicsLink_; }
+    static int linksBelow(const GameObject* g) { return g->linksBelow_; }
+    // Counts `n` more physics records on `g` and each object above it.
+    static void CountLinks(GameObject* g, int n);
 };
 }  // namespace detail
 

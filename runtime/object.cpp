@@ -214,11 +214,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     if (!holder) return;
+    const int links = self->linksBelow_;
+    if (links && self->parent_) Access::CountLinks(self->parent_, -links);
     Scene* targetScene =
         np ? np->scene_ : (self->scene_ ? self->scene_ : Engine::Get().sceneForNewObjects());
     auto& to = np ? np->children_ : Access::Roots(targetScene);
     to.push_back(std::move(holder));
     self->parent_ = np;
+    if (links && np) Access::CountLinks(np, links);
     self->refreshActiveChain();
     if (targetScene != self->scene_) Access::SetScene(self, targetScene);
     forget(kRotationKnown | kScaleKnown);
@@ -368,8 +371,13 @@ Component* Access::AttachRaw(GameObject* g, std::unique_ptr<Component> c) {
 
 void Access::SetParentRaw(GameObject* child, GameObject* parent) {
     child->parent_ = parent;
+    if (child->linksBelow_ && parent) CountLinks(parent, child->linksBelow_);
     child->transform_.forget(Transform::kRotationKnown | Transform::kScaleKnown);
     child->refreshActiveChain();
+}
+
+void Access::CountLinks(GameObject* g, int n) {
+    for (; g; g = g->parent_) g->linksBelow_ += n;
 }
 
 void Access::SetActiveSelfRaw(GameObject* g, bool a) {

@@ -47,8 +47,10 @@ void PhysicsWorld::MakeWorld() {
 void PhysicsWorld::Reset() {
     for (auto& cs : colliders_) cs->collider->shapeHandle = nullptr;
     for (auto& bs : bodies_) bs->rb->bodyHandle = nullptr;
-    for (auto& [g, link] : links_)
+    for (auto& [g, link] : links_) {
         detail::Access::physicsLink(const_cast<GameObject*>(g)) = nullptr;
+        detail::Access::CountLinks(const_cast<GameObject*>(g), -1);
+    }
     links_.clear();
     objectsWithBody_ = 0;
     colliders_.clear();
@@ -75,6 +77,7 @@ PhysicsWorld::ObjectLink& PhysicsWorld::MakeLink(GameObject* g) {
     if (ObjectLink* link = LinkOf(g)) return *link;
     ObjectLink& link = links_[g];
     detail::Access::physicsLink(g) = &link;
+    detail::Access::CountLinks(g, 1);
     return link;
 }
 
@@ -82,6 +85,7 @@ void PhysicsWorld::TrimLink(GameObject* g) {
     ObjectLink* link = LinkOf(g);
     if (!link || link->body || !link->colliders.empty()) return;
     detail::Access::physicsLink(g) = nullptr;
+    detail::Access::CountLinks(g, -1);
     links_.erase(g);
 }
 
@@ -476,13 +480,16 @@ bool PhysicsWorld::SyncOne(QuickCheck& q, const WorldPose* known) {
 }
 
 namespace {
-// Depth first, parents before children: a body moves before the colliders on it. Most of
-// the objects met are leaves (sprites, stuck arrows' parts), visited without a call each.
+// Depth first, parents before children: a body moves before the colliders on it. Only the
+// objects that hold a link or have one below are met: most of an enemy's sixty objects
+// (sprites, effects, stuck arrows' parts) hold none.
 template <class Visit>
 void VisitBelow(const GameObject* o, Visit& visit) {
     for (const auto& c : o->children()) {
+        const int links = detail::Access::linksBelow(c.get());
+        if (!links) continue;
         visit(c.get());
-        if (!c->children().empty()) VisitBelow(c.get(), visit);
+        if (links > (detail::Access::physicsLink(c.get()) != nullptr)) VisitBelow(c.get(), visit);
     }
 }
 }  // namespace
@@ -490,9 +497,10 @@ void VisitBelow(const GameObject* o, Visit& visit) {
 template <class Visit>
 void PhysicsWorld::ForEachMoved(Visit&& visit) {
     for (const GameObject* g : MovedObjects::List()) {
-        if (!g) continue;
+        if (!g || !detail::Access::linksBelow(g)) continue;
         visit(g);
-        VisitBelow(g, visit);
+        if (detail::Access::linksBelow(g) > (detail::Access::physicsLink(g) != nullptr))
+            VisitBelow(g, visit);
     }
     MovedObjects::Clear();
 }

@@ -328,5 +328,113 @@ TEST_F(PhysicsCastTest, CastOnALayerFindsWhatMovedOnItWhileCastsLookedOnlyElsewh
     }
 }
 
+TEST_F(PhysicsCastTest, CastFindsACrateBelowAMovedRootAfterItsHierarchyChanged) {
+    // A move is followed only into the subtrees that hold a collider or body; each change of
+    // the hierarchy below roots a and b must leave the crate followed by the root it is
+    // under. The cast before the move makes the frame's full sync run early, so only the
+    // walk from the moved root can bring the crate to its new place.
+    constexpr int kCrate = 3, kSpare = 4;
+    struct Rig {
+        GameObject *a, *b, *holder;
+        BoxCollider2D *crate, *spare;
+    };
+    struct Case {
+        const char* name;
+        Transform* (*change)(Rig& r);  // the crate's transform afterwards
+    } cases[] = {
+        {"its holder moved under b",
+         [](Rig& r) {
+             r.holder->transform().SetParent(&r.b->transform(), false);
+             return &r.crate->transform();
+         }},
+        {"its holder made a root, then moved under b",
+         [](Rig& r) {
+             r.holder->transform().SetParent(nullptr, true);
+             Frames(1);
+             r.holder->transform().SetParent(&r.b->transform(), false);
+             return &r.crate->transform();
+         }},
+        {"its holder moved under b, then a destroyed",
+         [](Rig& r) {
+             r.holder->transform().SetParent(&r.b->transform(), false);
+             Frames(1);
+             Destroy(r.a);
+             return &r.crate->transform();
+         }},
+        {"the spare collider beside it destroyed",
+         [](Rig& r) {
+             Destroy(r.spare->gameObject());
+             return &r.crate->transform();
+         }},
+        {"the spare collider moved under b",
+         [](Rig& r) {
+             r.spare->transform().SetParent(&r.b->transform(), false);
+             return &r.crate->transform();
+         }},
+        {"its collider switched off and on",
+         [](Rig& r) {
+             r.crate->setEnabled(false);
+             Frames(1);
+             r.crate->setEnabled(true);
+             return &r.crate->transform();
+         }},
+        {"switched off, its holder moved under b, switched on",
+         [](Rig& r) {
+             r.crate->setEnabled(false);
+             r.holder->transform().SetParent(&r.b->transform(), false);
+             Frames(1);
+             r.crate->setEnabled(true);
+             return &r.crate->transform();
+         }},
+        {"a body on its holder came and went",
+         [](Rig& r) {
+             auto* rb = r.holder->AddComponent<Rigidbody2D>();
+             rb->bodyType = RigidbodyType2D::Kinematic;
+             Frames(1);
+             Destroy(rb);
+             return &r.crate->transform();
+         }},
+        {"its holder copied under b, the original destroyed",
+         [](Rig& r) {
+             GameObject* copy = Instantiate(r.holder, &r.b->transform());
+             Destroy(r.holder);
+             return copy->transform().Find("crate");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Rig r;
+        r.a = Object("a", {-10, 0});
+        r.b = Object("b", {10, 0});
+        r.holder = GameObject::Create("holder", &r.a->transform());
+        r.holder->transform().setLocalPosition({0, 3, 0});
+        // Objects without colliders before and below it, as an enemy's art is.
+        for (GameObject* under : {r.a, r.holder})
+            GameObject::Create("sprite",
+                               &GameObject::Create("art", &under->transform())->transform());
+        GameObject* crate = GameObject::Create("crate", &r.holder->transform());
+        crate->setLayer(kCrate);
+        r.crate = crate->AddComponent<BoxCollider2D>();
+        r.crate->size = {1, 1};
+        r.spare = Box("spare", {-7, 3}, {1, 1}, kSpare);
+        r.spare->transform().SetParent(&r.a->transform(), true);
+        Frames(1);
+        Transform* moved = c.change(r);
+        Frames(1);
+        Transform* root = moved;
+        while (root->parent()) root = root->parent();
+        EXPECT_TRUE(Physics2D::Raycast({0, 8}, Vec2::down(), kInf, 1 << kGround));
+        root->setPosition(root->position() + Vec3{3, 0, 0});
+        const Vec3 at = moved->position();
+        RaycastHit2D hit = Physics2D::Raycast({at.x, 8}, Vec2::down(), kInf, 1 << kCrate);
+        EXPECT_EQ(hit.transform(), moved);
+        if (hit) {
+            EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-4f);
+        }
+        EXPECT_FALSE(Physics2D::Raycast({at.x - 3, 8}, Vec2::down(), kInf, 1 << kCrate));
+    }
+}
+
 }  // namespace
 }  // namespace vd::test
