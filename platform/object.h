@@ -130,8 +130,8 @@ class Transform {
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
-    // Rotation the identity (by the test Quat's rotation of a vector makes) and scale exactly 1:
-    // mapping a finite point through this transform then only adds.
+    // No turn (a rotation that leaves every vector as it is, bit for bit) and a scale of exactly
+    // 1: mapping a finite point through this transform then only adds.
     bool plain_ = true;
     // Which of the world rotation and scale below are known: the values recomputing would
     // give. One known here is known all the way up, so forgetting stops where one is not.
