@@ -1,5 +1,7 @@
 #include "runtime/physics/collider_state.h"
 
+#include <typeinfo>
+
 namespace vd::runtime {
 
 namespace {
@@ -11,6 +13,10 @@ const std::vector<Vec2>* PointsOf(const Collider2D& c, ShapeKind kind) {
 }  // namespace
 
 ShapeKind KindOf(const Collider2D& c) {
+    // The exact types first: a failed dynamic_cast compares type names.
+    const std::type_info& t = typeid(c);
+    if (&t == &typeid(BoxCollider2D)) return ShapeKind::Box;
+    if (&t == &typeid(CircleCollider2D)) return ShapeKind::Circle;
     if (dynamic_cast<const BoxCollider2D*>(&c)) return ShapeKind::Box;
     if (dynamic_cast<const CircleCollider2D*>(&c)) return ShapeKind::Circle;
     if (dynamic_cast<const PolygonCollider2D*>(&c)) return ShapeKind::Polygon;

@@ -91,26 +91,41 @@ ShapeSet BuildShapes(ShapeKind kind, const ShapeParams& p, const PlaneMap& m) {
 }
 
 Bounds ShapeBounds(ShapeKind kind, const ShapeParams& p, const PlaneMap& m) {
-    std::vector<Vec2> pts;
+    // Boxes and circles, nearly every collider asked, without a list on the heap.
+    Vec2 corners[4];
+    const Vec2* pts = corners;
+    size_t count = 0;
+    std::vector<Vec2> mapped;
     float pad = 0;
     switch (kind) {
-        case ShapeKind::Box:
-            pts = BoxCorners(p, m);
+        case ShapeKind::Box: {
+            const Vec2 h{std::fabs(p.size.x) * 0.5f, std::fabs(p.size.y) * 0.5f};
+            const Vec2 c = p.offset;
+            corners[0] = m.Apply({c.x - h.x, c.y - h.y});
+            corners[1] = m.Apply({c.x + h.x, c.y - h.y});
+            corners[2] = m.Apply({c.x + h.x, c.y + h.y});
+            corners[3] = m.Apply({c.x - h.x, c.y + h.y});
+            count = 4;
             break;
+        }
         case ShapeKind::Circle:
-            pts = {m.Apply(p.offset)};
+            corners[0] = m.Apply(p.offset);
+            count = 1;
             pad = CircleRadius(p, m);
             break;
         case ShapeKind::Polygon:
         case ShapeKind::Edge:
-            pts = Mapped(p.points, p, m);
+            mapped = Mapped(p.points, p, m);
+            pts = mapped.data();
+            count = mapped.size();
             break;
         case ShapeKind::None:
             break;
     }
-    if (pts.empty()) return {m.Apply(p.offset), {}};
+    if (count == 0) return {m.Apply(p.offset), {}};
     Vec2 lo = pts[0], hi = pts[0];
-    for (Vec2 q : pts) {
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2 q = pts[i];
         lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
     }
