@@ -64,9 +64,10 @@ void FloatingTextManager::ShowText(const std::string& message, Vec2 localOffset,
         recent_.push_back({Ref<vd::FloatingText>(text), w, TextBox(message), Time::time()});
     }
     popup->SetActive(true);
-    Trace::Emit(
-        "text",
-        Value::Object().set("message", message).set("color", Codec<Color>::save(textColor)));
+    if (Trace::Active())
+        Trace::Emit(
+            "text",
+            Value::Object().set("message", message).set("color", Codec<Color>::save(textColor)));
 }
 
 const vd::FloatingText* FloatingTextManager::Look() const {

@@ -71,7 +71,10 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
     if (waitingOneShots_.size() >= kMaxWaitingOneShots)
         waitingOneShots_.erase(waitingOneShots_.begin());
     waitingOneShots_.push_back({c, volume * volumeScale});
-    Trace::Emit(traceAs, Value::Object().set("clip", c->name).set("volume", volume * volumeScale));
+    // Sounds play many times a frame in battle: build the event only when it is recorded.
+    if (Trace::Active())
+        Trace::Emit(traceAs,
+                    Value::Object().set("clip", c->name).set("volume", volume * volumeScale));
 }
 
 std::vector<OneShotPlay> AudioSource::TakeOneShots() {
