@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/physics.h"
+#include "runtime/physics/pair_verdicts.h"
 #include "runtime/physics/world_pose.h"
 
 namespace vd::runtime {
@@ -73,6 +74,7 @@ struct ColliderState {
     bool overlapStale = false;  // changed since the last search; set during one
     size_t overlapSlot = 0;     // its place among the stale ones, during a search
     uint64_t pairSerial = 0;    // names it to the search's kept answers; 0 until it has one
+    KeptVerdicts kept;          // those of the pairs it tested from its side
     // Where the world's index of colliders on no dynamic body holds it: in the tree of
     // solids or in that of triggers, never both.
     int restingBucket = -1;

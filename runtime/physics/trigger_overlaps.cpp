@@ -1,4 +1,7 @@
 // The world's own search for overlaps between colliders of which neither is dynamic.
+#include <bit>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "runtime/physics/layer_table.h"
@@ -16,6 +19,15 @@ bool Meets(const ColliderState& a, const ColliderState& b, const LayerTable& lay
     return a.collider->gameObject() != b.collider->gameObject();
 }
 
+// Its body's transform, as the search saw it: bit for bit as it is, through the search.
+b2Transform TransformSeen(const ColliderState& cs) {
+    b2Transform xf;
+    xf.p.Set(cs.seen.x, cs.seen.y);
+    xf.q.s = cs.seen.s;
+    xf.q.c = cs.seen.c;
+    return xf;
+}
+
 // Tests the shapes of a pair that meets always the same way round, whichever side changed:
 // the trigger's first, of two triggers the lower id's.
 void TestPair(ColliderState& a, ColliderState& b, ContactTracker& out, PairVerdicts& known) {
@@ -23,9 +35,14 @@ void TestPair(ColliderState& a, ColliderState& b, ContactTracker& out, PairVerdi
     ColliderState* self = &a;
     ColliderState* other = &b;
     if (!self->isTrigger() || (other->isTrigger() && other->id < self->id)) std::swap(self, other);
-    const b2Transform& xa = self->body->GetTransform();
-    const b2Transform& xb = other->body->GetTransform();
-    // Nearly all colliders are one box or circle: the answer for those may stand from before.
+    const b2Transform xa = TransformSeen(*self);
+    const b2Transform xb = TransformSeen(*other);
+    // Nearly all colliders are one box or circle: the answer for those may stand from before,
+    // known without a look at their fixtures.
+    if (const std::optional<bool> kept = known.Kept(*self, *other, xa, xb)) {
+        if (*kept) out.MarkOverlap(*self, *other);
+        return;
+    }
     if (self->fixtures.size() == 1 && other->fixtures.size() == 1) {
         const b2Shape& ss = *self->fixtures.front()->GetShape();
         const b2Shape& so = *other->fixtures.front()->GetShape();
@@ -46,6 +63,15 @@ void TestPair(ColliderState& a, ColliderState& b, ContactTracker& out, PairVerdi
             }
         }
     }
+}
+
+// Whether two views are the same bit for bit: one that only turned a zero's sign changed too,
+// as the search takes its bodies' transforms from the views.
+bool SameView(const ColliderState::OverlapView& a, const ColliderState::OverlapView& b) {
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    return a.body == b.body && bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) &&
+           bits(a.c) == bits(b.c) && bits(a.s) == bits(b.s) && a.bodyType == b.bodyType &&
+           a.fixturesMade == b.fixturesMade && a.layer == b.layer;
 }
 
 ColliderState::OverlapView ViewOf(const ColliderState& cs) {
@@ -73,7 +99,7 @@ void PhysicsWorld::FindTriggerOverlaps() {
     for (auto& p : colliders_) {
         ColliderState& cs = *p;
         const ColliderState::OverlapView v = ViewOf(cs);
-        if (!all && cs.seenValid && v == cs.seen) continue;
+        if (!all && cs.seenValid && SameView(v, cs.seen)) continue;
         cs.seen = v;
         cs.seenValid = true;
         cs.overlapStale = true;

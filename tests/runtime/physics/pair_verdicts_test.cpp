@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "runtime/physics/collider_state.h"
 
 namespace vd::runtime {
 namespace {
@@ -24,9 +27,14 @@ struct PairVerdictsTest : ::testing::Test {
     ColliderState melee, arrow;
     b2PolygonShape meleeBox = Box(0.5f, 0.5f), arrowBox = Box(0.3f, 0.03f);
 
+    // Asks as the search does: the kept answer, if one stands, else the shapes.
     bool Ask(const b2Shape& a, const b2Shape& b, b2Transform xa, b2Transform xb) {
+        const bool want = b2TestOverlap(&a, 0, &b, 0, xa, xb);
+        if (const std::optional<bool> kept = known.Kept(melee, arrow, xa, xb)) {
+            EXPECT_EQ(*kept, want) << "kept";
+        }
         const bool got = known.Overlap(melee, arrow, a, b, xa, xb);
-        EXPECT_EQ(got, b2TestOverlap(&a, 0, &b, 0, xa, xb));
+        EXPECT_EQ(got, want);
         return got;
     }
 };
@@ -78,12 +86,12 @@ TEST_F(PairVerdictsTest, ForgetsPairsNotAskedAboutForAWhile) {
         gone.push_back(std::make_unique<ColliderState>());
         known.Overlap(melee, *gone.back(), meleeBox, arrowBox, At(0, 0), At(0.2f * i, 0));
     }
-    EXPECT_EQ(known.size(), 3000u);
+    EXPECT_EQ(PairVerdicts::KeptBy(melee), 3000u);
     for (int search = 0; search < 200; ++search) {
         EXPECT_TRUE(Ask(meleeBox, arrowBox, At(0, 0), At(0.2f, 0.4f)));
         known.EndSearch();
     }
-    EXPECT_EQ(known.size(), 1u);
+    EXPECT_EQ(PairVerdicts::KeptBy(melee), 1u);
     EXPECT_TRUE(Ask(meleeBox, arrowBox, At(0, 0), At(0.2f, 0.4f)));
 }
 
