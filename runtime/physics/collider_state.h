@@ -53,8 +53,8 @@ struct ColliderState {
     PlaneMap map;                 // collider plane -> body frame
     Vec2 framePosition;           // the attached body's pose when last synced
     float frameCos = 1, frameSin = 0;
-    FrameInputs nearMap;     // inputs of the last map onto the body found near `map`
-    uint64_t bodyEpoch = 0;  // rigid-body registrations seen when attached
+    FrameInputs nearMap;   // inputs of the last map onto the body found near `map`
+    bool reattach = true;  // a rigid body came or went on its object or above since attached
     int layer = 0;
     size_t check = 0;           // index of its quick check in the world
     uint32_t fixturesMade = 0;  // bumped whenever its fixtures are made or dropped

@@ -176,7 +176,7 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
         ++objectsWithBody_;
     }
     bodies_.push_back(std::move(bs));
-    ++bodyEpoch_;  // colliders below it move onto it at the next sync
+    MarkReattach(rb->gameObject());  // colliders below it move onto it at the next sync
     registrationChanged_ = changedSinceStep_ = true;
 }
 
@@ -231,7 +231,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
                                [bs](const auto& p) { return p.get() == bs; });
         it != bodies_.end())
         bodies_.erase(it);
-    ++bodyEpoch_;
+    MarkReattach(rb->gameObject());
     registrationChanged_ = changedSinceStep_ = true;
 }
 
@@ -388,14 +388,14 @@ inline bool PhysicsWorld::FieldsUnchanged(const QuickCheck& q) {
     return static_cast<const CircleCollider2D&>(c).radius == q.radius;
 }
 
-bool PhysicsWorld::Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch) {
-    return pose == q.pose && q.bodyEpoch == bodyEpoch && FieldsUnchanged(q) && FrameUnchanged(q);
+bool PhysicsWorld::Unchanged(const QuickCheck& q, const WorldPose& pose) {
+    return pose == q.pose && !q.reattach && FieldsUnchanged(q) && FrameUnchanged(q);
 }
 
 void PhysicsWorld::Remember(QuickCheck& q) {
     const ColliderState& cs = *q.state;
     q.pose = cs.pose;
-    q.bodyEpoch = cs.bodyEpoch;
+    q.reattach = cs.reattach;
     q.layer = cs.layer;
     q.applies = cs.built && (cs.kind == ShapeKind::Box || cs.kind == ShapeKind::Circle);
     q.isTrigger = cs.params.isTrigger;
@@ -423,9 +423,9 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
     if (cs.built && c.isTrigger != cs.params.isTrigger) contacts_.Forget(cs);
 
     BodyState* attach = cs.attached;
-    if (!cs.built || pose.parents != cs.pose.parents || cs.bodyEpoch != bodyEpoch_) {
+    if (!cs.built || pose.parents != cs.pose.parents || cs.reattach) {
         attach = FindAttachment(c);
-        cs.bodyEpoch = bodyEpoch_;
+        cs.reattach = false;
     }
     if (shapeChanged || attach != cs.attached) {
         Build(cs, attach, pose);
@@ -472,7 +472,7 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
 bool PhysicsWorld::SyncOne(QuickCheck& q, const WorldPose* known) {
     q.dirty = false;
     const WorldPose pose = known ? *known : ComputeWorldPose(*q.transform);
-    if (Unchanged(q, pose, bodyEpoch_)) return false;
+    if (Unchanged(q, pose)) return false;
     const bool changed = SyncCollider(*q.state, pose);
     Remember(q);
     changedSinceStep_ |= changed;
@@ -493,6 +493,18 @@ void VisitBelow(const GameObject* o, Visit& visit) {
     }
 }
 }  // namespace
+
+void PhysicsWorld::MarkReattach(const GameObject* g) {
+    // Only the colliders on the object and below it look for their body through it.
+    auto mark = [this](const GameObject* o) {
+        if (const ObjectLink* link = LinkOf(o))
+            for (ColliderState* cs : link->colliders)
+                cs->reattach = checks_[cs->check].reattach = true;
+    };
+    mark(g);
+    if (detail::Access::linksBelow(g) > (detail::Access::physicsLink(g) != nullptr))
+        VisitBelow(g, mark);
+}
 
 template <class Visit>
 void PhysicsWorld::ForEachMoved(Visit&& visit) {
@@ -607,10 +619,10 @@ bool PhysicsWorld::SyncSeen(unsigned layerMask) {
         if (q.dirty && layerMask != ~0u && Waits(q, layerMask)) continue;
         if (!q.dirty && FieldsUnchanged(q) && FrameUnchanged(q)) {
             // Neither moved nor changed: no need to work out where it is. A rigid body that
-            // came or went elsewhere leaves it where it was.
-            if (q.bodyEpoch == bodyEpoch_) continue;
+            // came or went above it may leave it where it was.
+            if (!q.reattach) continue;
             if (FindAttachment(*q.collider) == q.state->attached) {
-                q.bodyEpoch = q.state->bodyEpoch = bodyEpoch_;
+                q.reattach = q.state->reattach = false;
                 continue;
             }
         }

@@ -137,7 +137,7 @@ class PhysicsWorld {
         const Transform* transform = nullptr;
         ColliderState* state = nullptr;
         WorldPose pose;
-        uint64_t bodyEpoch = 0;
+        bool reattach = true;  // a rigid body came or went on its object or above since it looked
         int layer = 0;
         bool dirty = true;     // its object or a parent moved since the last look
         bool applies = false;  // a box or circle, built: the fields below decide
@@ -154,7 +154,7 @@ class PhysicsWorld {
     static bool FieldsUnchanged(const QuickCheck& q);
     // Whether the body it rides on (if any) is where it was at the last look.
     static bool FrameUnchanged(const QuickCheck& q);
-    static bool Unchanged(const QuickCheck& q, const WorldPose& pose, uint64_t bodyEpoch);
+    static bool Unchanged(const QuickCheck& q, const WorldPose& pose);
     static void Remember(QuickCheck& q);
     // Marks the collider's check and files it among the waiting ones.
     void Defer(ColliderState& cs, QuickCheck& q);
@@ -197,6 +197,9 @@ class PhysicsWorld {
     ObjectLink& MakeLink(GameObject* g);
     // Drops the link once it holds nothing.
     void TrimLink(GameObject* g);
+    // A rigid body came or went on the object: the colliders on it and below it look again for
+    // the body they ride.
+    void MarkReattach(const GameObject* g);
     std::unordered_map<const GameObject*, ObjectLink> links_;
     size_t objectsWithBody_ = 0;
     RestingIndex resting_;
@@ -205,7 +208,6 @@ class PhysicsWorld {
     std::vector<ColliderState*> stale_;  // reused by each search
     std::vector<b2AABB> staleBoxes_;     // their boxes, where the resting index holds them
     uint64_t matrixSeen_ = 0;
-    uint64_t bodyEpoch_ = 1;  // bumped when a rigid body comes or goes
     int64_t syncedFrame_ = -1;
     int64_t simulatedSteps_ = 0;
     bool registrationChanged_ = true;

@@ -82,6 +82,42 @@ TEST_F(Rigidbody2DTest, KinematicBodyFollowsItsTransformAndCarriesChildColliders
     EXPECT_NEAR(enemy->transform().position().x, 3.0f, 1e-6f) << "kinematic: nothing moves it";
 }
 
+TEST_F(Rigidbody2DTest, ABodyThatComesLaterCarriesTheRestingCollidersAtAndBelowItsObjectOnly) {
+    // The crate rests, built on a body of its own, when a dynamic body comes somewhere in
+    // the scene; it must land on the floor if and only if the body came on its own object or
+    // above it. Nothing moves before the body comes, so only the body's coming can tell the
+    // crate to look for it.
+    struct Case {
+        const char* on;
+        bool carried;
+    } cases[] = {{"crate", true}, {"holder", true}, {"cart", true}, {"neighbour", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.on);
+        runtime::Engine::Get().Reset();
+        Box("floor", {0, -5}, {20, 1});
+        GameObject* cart = Object("cart", {0, 0});
+        GameObject* holder = GameObject::Create("holder", &cart->transform());
+        GameObject* crate = GameObject::Create("crate", &holder->transform());
+        crate->AddComponent<BoxCollider2D>();
+        BoxCollider2D* neighbour = Box("neighbour", {5, 0}, {1, 1});
+        Frames(2);
+        GameObject* targets[] = {crate, holder, cart, neighbour->gameObject()};
+        GameObject* target = targets[&c - cases];
+        target->AddComponent<Rigidbody2D>();
+        Seconds(3);
+        const float y = crate->transform().position().y;
+        if (c.carried) {
+            EXPECT_NEAR(y, -4.0f, 0.05f) << "lands on the floor";
+        } else {
+            EXPECT_EQ(y, 0.0f) << "stays where it rests";
+            EXPECT_NEAR(neighbour->transform().position().y, -4.0f, 0.05f);
+        }
+        RaycastHit2D hit = Physics2D::Raycast({-5, y}, {1, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.gameObject(), crate);
+    }
+}
+
 TEST_F(Rigidbody2DTest, BodiesAndCollidersTurnedByTheirTransformTurnTheirShapes) {
     // A plank 4 long and 0.2 high at the origin, on a body at rest or on none, is turned,
     // moved without turning, and turned back; a cast down at x = 0.05 meets its top each
