@@ -1,5 +1,7 @@
 #include "runtime/physics/contact_tracker.h"
 
+#include <algorithm>
+
 #include "runtime/engine.h"
 #include "runtime/physics/body_state.h"
 #include "runtime/physics/box2d_vectors.h"
@@ -39,19 +41,100 @@ void ForEachReceiver(GameObject* go, std::vector<Ref<Component>>& spare, F&& cal
 
 }  // namespace
 
-ContactTracker::Pair& ContactTracker::PairOf(const ColliderState& a, const ColliderState& b) {
-    Key key = a.id < b.id ? Key{a.id, b.id} : Key{b.id, a.id};
-    auto [it, fresh] = pairs_.try_emplace(key);
-    Pair& p = it->second;
-    if (fresh) {
-        const ColliderState& lo = a.id < b.id ? a : b;
-        const ColliderState& hi = a.id < b.id ? b : a;
-        p.a.reset(lo.collider);
-        p.b.reset(hi.collider);
-        p.trigger = a.isTrigger() || b.isTrigger();
-        byHigher_.emplace(key.second, key.first);
+uint32_t ContactTracker::HashOf(const Key& key) {
+    const uint64_t h = (key.first * 0x9E3779B97F4A7C15ull ^ key.second) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<uint32_t>(h >> 32);
+}
+
+uint32_t ContactTracker::Find(const Key& key) const {
+    if (slots_.empty()) return kNone;
+    const uint32_t hash = HashOf(key);
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
+        const uint64_t e = slots_[s];
+        if (e == kEmpty) return kNone;
+        if (HashIn(e) == hash && pairs_[PairIn(e)].key == key) return PairIn(e);
     }
-    return p;
+}
+
+size_t ContactTracker::SlotOf(uint32_t pair) const {
+    const size_t mask = slots_.size() - 1;
+    size_t s = HashOf(pairs_[pair].key) & mask;
+    while (PairIn(slots_[s]) != pair) s = (s + 1) & mask;
+    return s;
+}
+
+void ContactTracker::Place(uint32_t pair, uint32_t hash) {
+    const size_t mask = slots_.size() - 1;
+    size_t s = hash & mask;
+    while (slots_[s] != kEmpty) s = (s + 1) & mask;
+    slots_[s] = Entry(pair, hash);
+}
+
+void ContactTracker::Unindex(size_t hole) {
+    // Pulls back the entries after the hole that may stand there, so that no probe stops early.
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = (hole + 1) & mask; slots_[s] != kEmpty; s = (s + 1) & mask) {
+        const size_t home = HashIn(slots_[s]) & mask;
+        if (((s - home) & mask) >= ((s - hole) & mask)) {
+            slots_[hole] = slots_[s];
+            hole = s;
+        }
+    }
+    slots_[hole] = kEmpty;
+}
+
+void ContactTracker::Reindex(size_t capacity) {
+    slots_.assign(capacity, kEmpty);
+    for (uint32_t i = 0; i < pairs_.size(); ++i) Place(i, HashOf(pairs_[i].key));
+}
+
+uint32_t ContactTracker::PairOf(const ColliderState& a, const ColliderState& b) {
+    const bool aLower = a.id < b.id;
+    const Key key = aLower ? Key{a.id, b.id} : Key{b.id, a.id};
+    if ((pairs_.size() + 1) * 2 > slots_.size()) Reindex(std::max<size_t>(64, slots_.size() * 2));
+    const uint32_t hash = HashOf(key);
+    const size_t mask = slots_.size() - 1;
+    size_t s = hash & mask;
+    for (; slots_[s] != kEmpty; s = (s + 1) & mask) {
+        const uint64_t e = slots_[s];
+        if (HashIn(e) == hash && pairs_[PairIn(e)].key == key) return PairIn(e);
+    }
+    const auto fresh = static_cast<uint32_t>(pairs_.size());
+    Pair& p = pairs_.emplace_back();
+    touches_.emplace_back();
+    p.key = key;
+    p.a = aLower ? &a : &b;
+    p.b = aLower ? &b : &a;
+    p.trigger = a.isTrigger() || b.isTrigger();
+    slots_[s] = Entry(fresh, hash);
+    return fresh;
+}
+
+void ContactTracker::Drop(const std::vector<uint32_t>& pairs) {
+    // From the top down, so that the last pair moved into a place is never one still to drop.
+    for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+        const uint32_t i = *it;
+        Unindex(SlotOf(i));
+        const auto last = static_cast<uint32_t>(pairs_.size() - 1);
+        if (i != last) {
+            uint64_t& e = slots_[SlotOf(last)];
+            e = Entry(i, HashIn(e));
+            pairs_[i] = pairs_[last];
+            touches_[i] = std::move(touches_[last]);
+        }
+        pairs_.pop_back();
+        touches_.pop_back();
+    }
+}
+
+void ContactTracker::Push(Kind kind, uint32_t pair) {
+    const Pair& p = pairs_[pair];
+    Event& e = events_.emplace_back();
+    e.kind = kind;
+    e.a.reset(p.a->collider);
+    e.b.reset(p.b->collider);
+    if (kind == Kind::CollisionEnter) e.touch = std::move(touches_[pair]);  // read no more
 }
 
 bool ContactTracker::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -65,25 +148,27 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     ColliderState* sa = StateOf(contact->GetFixtureA());
     ColliderState* sb = StateOf(contact->GetFixtureB());
     if (!sa || !sb || sa == sb) return;
-    Pair& p = PairOf(*sa, *sb);
+    const uint32_t i = PairOf(*sa, *sb);
+    Pair& p = pairs_[i];
     ++p.touching;
-    if (p.trigger || p.reported || !p.points.empty()) return;
+    Touch& t = touches_[i];
+    if (p.trigger || p.reported || !t.points.empty()) return;
     // Remember how the collision began; the solver is about to change the velocities.
     const bool flip = sa->id > sb->id;  // Box2D's normal points from fixture A to fixture B
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
     const int n = contact->GetManifold()->pointCount;
     Vec2 normal = flip ? -V(wm.normal) : V(wm.normal);
-    for (int i = 0; i < n; ++i) p.points.push_back({V(wm.points[i]), normal});
+    for (int k = 0; k < n; ++k) t.points.push_back({V(wm.points[k]), normal});
     b2Vec2 at = n > 0 ? wm.points[0] : contact->GetFixtureA()->GetBody()->GetWorldCenter();
     Vec2 va = V(contact->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(at));
     Vec2 vb = V(contact->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(at));
-    p.velocityA = flip ? vb : va;
-    p.velocityB = flip ? va : vb;
+    t.velocityA = flip ? vb : va;
+    t.velocityB = flip ? va : vb;
     const ColliderState& lo = flip ? *sb : *sa;
     const ColliderState& hi = flip ? *sa : *sb;
-    p.bodyA.reset(lo.attached ? lo.attached->rb : nullptr);
-    p.bodyB.reset(hi.attached ? hi.attached->rb : nullptr);
+    t.bodyA.reset(lo.attached ? lo.attached->rb : nullptr);
+    t.bodyB.reset(hi.attached ? hi.attached->rb : nullptr);
 }
 
 void ContactTracker::EndContact(b2Contact* contact) {
@@ -91,71 +176,85 @@ void ContactTracker::EndContact(b2Contact* contact) {
     ColliderState* sb = StateOf(contact->GetFixtureB());
     if (!sa || !sb) return;
     // Pairs of a collider that left are gone already; their fixtures' ends mean nothing.
-    auto it = pairs_.find(sa->id < sb->id ? Key{sa->id, sb->id} : Key{sb->id, sa->id});
-    if (it != pairs_.end() && it->second.touching > 0) --it->second.touching;
+    const uint32_t i = Find(sa->id < sb->id ? Key{sa->id, sb->id} : Key{sb->id, sa->id});
+    if (i != kNone && pairs_[i].touching > 0) --pairs_[i].touching;
 }
 
 void ContactTracker::ClearOverlapsOfStale() {
-    auto stale = [](const Ref<Collider2D>& c) {
-        const auto* s = c ? static_cast<const ColliderState*>(c->shapeHandle) : nullptr;
-        return !s || s->overlapStale;
-    };
-    for (auto& [key, p] : pairs_)
-        if (p.overlapping && (stale(p.a) || stale(p.b))) p.overlapping = false;
+    for (Pair& p : pairs_)
+        if (p.overlapping && (p.a->overlapStale || p.b->overlapStale)) p.overlapping = false;
 }
 
 void ContactTracker::MarkOverlap(const ColliderState& a, const ColliderState& b) {
-    PairOf(a, b).overlapping = true;
+    pairs_[PairOf(a, b)].overlapping = true;
 }
 
 void ContactTracker::ClearSensed() {
     for (const Key& key : sensed_)
-        if (auto it = pairs_.find(key); it != pairs_.end()) it->second.sensed = false;
+        if (const uint32_t i = Find(key); i != kNone) pairs_[i].sensed = false;
     sensed_.clear();
 }
 
 void ContactTracker::MarkSensed(const ColliderState& a, const ColliderState& b) {
-    Pair& p = PairOf(a, b);
+    Pair& p = pairs_[PairOf(a, b)];
     if (p.sensed) return;
     p.sensed = true;
-    sensed_.push_back(a.id < b.id ? Key{a.id, b.id} : Key{b.id, a.id});
+    sensed_.push_back(p.key);
 }
 
-std::map<ContactTracker::Key, ContactTracker::Pair>::iterator ContactTracker::End(
-    std::map<Key, Pair>::iterator it) {
-    if (it->second.reported && it->second.trigger)
-        events_.push_back({Kind::TriggerExit, std::move(it->second)});
-    return pairs_.erase(it);
+namespace {
+template <class Change>
+void SortByKey(std::vector<Change>& changes) {
+    auto byKey = [](const Change& x, const Change& y) { return x.key < y.key; };
+    if (!std::is_sorted(changes.begin(), changes.end(), byKey))
+        std::sort(changes.begin(), changes.end(), byKey);
 }
+}  // namespace
 
 void ContactTracker::Forget(const ColliderState& s) {
-    // In key order, as a delivery would end them: first the pairs with a lower partner...
-    for (auto r = byHigher_.lower_bound({s.id, 0}); r != byHigher_.end() && r->first == s.id;
-         r = byHigher_.erase(r))
-        if (auto it = pairs_.find({r->second, s.id}); it != pairs_.end()) End(it);
-    // ...then those with a higher one.
-    for (auto it = pairs_.lower_bound({s.id, 0}); it != pairs_.end() && it->first.first == s.id;) {
-        byHigher_.erase({it->first.second, s.id});
-        it = End(it);
+    changes_.clear();
+    for (uint32_t i = 0; i < pairs_.size(); ++i) {
+        const Key& k = pairs_[i].key;
+        if (k.first == s.id || k.second == s.id) changes_.push_back({k, i});
     }
+    if (changes_.empty()) return;
+    // In key order, as a delivery would end them.
+    SortByKey(changes_);
+    dropped_.clear();
+    for (const Change& c : changes_) {
+        if (pairs_[c.pair].reported && pairs_[c.pair].trigger) Push(Kind::TriggerExit, c.pair);
+        dropped_.push_back(c.pair);
+    }
+    std::sort(dropped_.begin(), dropped_.end());
+    Drop(dropped_);
 }
 
 void ContactTracker::Deliver() {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        Pair& p = it->second;
+    changes_.clear();
+    dropped_.clear();
+    for (uint32_t i = 0; i < pairs_.size(); ++i) {
+        const Pair& p = pairs_[i];
         const bool inside = p.touching > 0 || p.overlapping || p.sensed;
-        if (inside && !p.reported) {
-            p.reported = true;
-            events_.push_back({p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, p});
-        } else if (!inside && p.reported) {
-            p.reported = false;
-            if (p.trigger) events_.push_back({Kind::TriggerExit, p});
+        if (inside != p.reported)
+            changes_.push_back({p.key, i});
+        else if (!inside)
+            dropped_.push_back(i);  // began and ended unseen
+    }
+    // The store keeps no order: the events go out in key order.
+    SortByKey(changes_);
+    for (const Change& c : changes_) {
+        Pair& p = pairs_[c.pair];
+        p.reported = !p.reported;
+        if (p.reported) {
+            Push(p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, c.pair);
+        } else {
+            if (p.trigger) Push(Kind::TriggerExit, c.pair);
+            dropped_.push_back(c.pair);
         }
-        if (!inside && !p.reported) {
-            byHigher_.erase({it->first.second, it->first.first});
-            it = pairs_.erase(it);
-        } else
-            ++it;
+    }
+    if (!dropped_.empty()) {
+        std::sort(dropped_.begin(), dropped_.end());
+        Drop(dropped_);
     }
     // Hooks may switch colliders off; what that ends goes out with the next step.
     // Both lists keep their memory from step to step: the batch is taken from the spare one,
@@ -168,12 +267,12 @@ void ContactTracker::Deliver() {
 }
 
 void ContactTracker::Dispatch(const Event& e) {
-    const Pair& p = e.pair;
-    Collider2D* sides[2] = {p.a.get(), p.b.get()};
+    const Touch& t = e.touch;
+    Collider2D* sides[2] = {e.a.get(), e.b.get()};
     for (int i = 0; i < 2; ++i) {
         Collider2D* self = sides[i];
         Collider2D* other = sides[1 - i];
-        if (!self || !other || !p.a || !p.b) return;
+        if (!self || !other || !e.a || !e.b) return;
         switch (e.kind) {
             case Kind::TriggerEnter:
                 ForEachReceiver(self->gameObject(), receivers_,
@@ -187,10 +286,10 @@ void ContactTracker::Dispatch(const Event& e) {
                 Collision2D col;
                 col.collider = other;
                 col.otherCollider = self;
-                col.rigidbody = i == 0 ? p.bodyB.get() : p.bodyA.get();
+                col.rigidbody = i == 0 ? t.bodyB.get() : t.bodyA.get();
                 col.relativeVelocity =
-                    i == 0 ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
-                for (const ContactPoint2D& cp : p.points)
+                    i == 0 ? t.velocityB - t.velocityA : t.velocityA - t.velocityB;
+                for (const ContactPoint2D& cp : t.points)
                     col.contacts.push_back({cp.point, i == 0 ? -cp.normal : cp.normal});
                 ForEachReceiver(self->gameObject(), receivers_,
                                 [&](Component* c) { c->OnCollisionEnter2D(col); });
@@ -202,7 +301,8 @@ void ContactTracker::Dispatch(const Event& e) {
 
 void ContactTracker::Clear() {
     pairs_.clear();
-    byHigher_.clear();
+    touches_.clear();
+    slots_.clear();
     events_.clear();
     sensed_.clear();
 }

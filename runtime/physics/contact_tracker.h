@@ -9,8 +9,6 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -46,14 +44,22 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     void Clear();
 
   private:
+    using Key = std::pair<uint64_t, uint64_t>;  // the ids, lower first
+    // What the walks over every pair read, packed so that they stay in a few cache lines.
+    // The states outlive the pair: the world forgets a collider before it drops its state.
     struct Pair {
-        Ref<Collider2D> a, b;  // a has the lower id
-        bool trigger = false;
+        Key key;
+        const ColliderState* a = nullptr;  // of the lower id
+        const ColliderState* b = nullptr;
         int touching = 0;  // Box2D contacts between their fixtures that touch
+        bool trigger = false;
         bool overlapping = false;
         bool sensed = false;    // touched by a trigger of a free-flying body this step
         bool reported = false;  // enter delivered, exit not yet
-        // The first touch of a collision, for OnCollisionEnter2D.
+    };
+    // The first touch of a collision, for OnCollisionEnter2D: kept beside the pairs, at the
+    // same place, as only collisions fill it.
+    struct Touch {
         std::vector<ContactPoint2D> points;  // normals from a towards b
         Vec2 velocityA, velocityB;
         Ref<Rigidbody2D> bodyA, bodyB;
@@ -61,20 +67,41 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     enum class Kind { TriggerEnter, TriggerExit, CollisionEnter };
     struct Event {
         Kind kind;
-        Pair pair;
+        Ref<Collider2D> a, b;
+        Touch touch;  // of a CollisionEnter
     };
-    using Key = std::pair<uint64_t, uint64_t>;
+    // A pair that changed or ended in a delivery's walk.
+    struct Change {
+        Key key;
+        uint32_t pair;
+    };
+    static constexpr uint32_t kNone = UINT32_MAX;
 
-    Pair& PairOf(const ColliderState& a, const ColliderState& b);
-    // Drops a pair the collider leaves with, its exit (if due) to go out with the next delivery.
-    std::map<Key, Pair>::iterator End(std::map<Key, Pair>::iterator it);
+    uint32_t PairOf(const ColliderState& a, const ColliderState& b);
+    uint32_t Find(const Key& key) const;
+    void Push(Kind kind, uint32_t pair);
+    // Drops pairs (given in rising order) by moving the last ones into their places.
+    void Drop(const std::vector<uint32_t>& pairs);
     void Dispatch(const Event& e);
 
-    std::map<Key, Pair> pairs_;
-    // The key of every pair turned round, so that the pairs where a collider has the higher
-    // id are found without walking all of them.
-    std::set<Key> byHigher_;
-    std::vector<Key> sensed_;  // the pairs marked sensed
+    // The index: open addressing over the pairs, each slot the place of a pair in `pairs_` and
+    // its key's hash (so that most probes need not look at the pair).
+    static uint32_t HashOf(const Key& key);
+    size_t SlotOf(uint32_t pair) const;  // the slot that holds a pair known to be there
+    void Place(uint32_t pair, uint32_t hash);
+    void Unindex(size_t slot);
+    void Reindex(size_t capacity);
+    static uint64_t Entry(uint32_t pair, uint32_t hash) { return uint64_t{hash} << 32 | pair; }
+    static uint32_t PairIn(uint64_t entry) { return static_cast<uint32_t>(entry); }
+    static uint32_t HashIn(uint64_t entry) { return static_cast<uint32_t>(entry >> 32); }
+    static constexpr uint64_t kEmpty = UINT64_MAX;
+
+    std::vector<Pair> pairs_;  // in no particular order
+    std::vector<Touch> touches_;
+    std::vector<uint64_t> slots_;  // a power of two, at most half full
+    std::vector<Key> sensed_;      // the pairs marked sensed
+    std::vector<Change> changes_;  // kept for their memory
+    std::vector<uint32_t> dropped_;
     std::vector<Event> events_;
     std::vector<Event> spareBatch_;          // empty, its memory kept for the next delivery
     std::vector<Ref<Component>> receivers_;  // likewise, for every dispatch

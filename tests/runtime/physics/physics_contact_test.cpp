@@ -371,6 +371,62 @@ TEST_F(PhysicsContactTest, TriggerSweptAlongARowOfRestingCollidersMeetsEachOnce)
     EXPECT_EQ(fireLog->events, want);
 }
 
+TEST_F(PhysicsContactTest, ManyPairsThatComeAndGoOutOfOrderAreReportedInIdOrder) {
+    // A long trigger and a row of boxes that step in and out of it each on its own beat, so
+    // that pairs are made and dropped all the time in an order unlike that of their ids, and
+    // far more pairs stand at once than a handful of places could hold. Some boxes are
+    // switched off and on while inside: their exits go first, in the order they left, then
+    // the step's changes in the boxes' order (the area's id is lower than all of theirs).
+    BoxCollider2D* area = Box("area", {0, 0}, {300, 1}, 0, true);
+    ContactLog* areaLog = Log(area);
+    constexpr int kBoxes = 150;
+    auto inside = [](int i, int frame) {
+        return frame >= 0 && (frame + i * 7 % 13) / (2 + i % 5) % 2 == 1;
+    };
+    auto name = [](int i) { return "box" + std::to_string(i); };
+    std::vector<BoxCollider2D*> boxes;
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < kBoxes; ++i) {
+        boxes.push_back(Box(name(i), {2.0f * i - 150, 5}, {1, 1}));
+        logs.push_back(Log(boxes.back()));
+    }
+    // One physics step a frame, so that each frame's changes come out together.
+    auto step = [] { runtime::Engine::Get().Step(runtime::Engine::Get().settings().fixedStep); };
+    step();
+    std::vector<Events> boxWant(kBoxes);
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        Events want;
+        std::vector<bool> toggled(kBoxes, false);
+        for (int i = 0; i < kBoxes; ++i) {
+            const bool was = inside(i, frame - 1);
+            const bool is = inside(i, frame);
+            // Those that stay in move a little too, so that their pairs are looked up again.
+            const float x = 2.0f * i - 150 + 0.1f * (frame % 2);
+            boxes[i]->transform().setPosition({x, is ? 0.0f : 5.0f, 0});
+            toggled[i] = was && is && (i * 3 + frame) % 11 == 0;
+        }
+        // Switched off in falling order of ids, so that the exits are not in id order.
+        for (int i = kBoxes - 1; i >= 0; --i) {
+            if (!toggled[i]) continue;
+            boxes[i]->setEnabled(false);
+            boxes[i]->setEnabled(true);
+            want.push_back("exit:" + name(i));
+            boxWant[i].push_back("exit:area");
+        }
+        for (int i = 0; i < kBoxes; ++i) {
+            const bool was = inside(i, frame - 1) && !toggled[i];
+            if (inside(i, frame) == was) continue;
+            want.push_back((was ? "exit:" : "enter:") + name(i));
+            boxWant[i].push_back(was ? "exit:area" : "enter:area");
+        }
+        areaLog->events.clear();
+        step();
+        ASSERT_EQ(areaLog->events, want);
+    }
+    for (int i = 0; i < kBoxes; ++i) EXPECT_EQ(logs[i]->events, boxWant[i]) << name(i);
+}
+
 TEST_F(PhysicsContactTest, DeactivatedObjectIsLeftAndItsComponentsHearNothing) {
     BoxCollider2D* area = Box("area", {0, 0}, {2, 2}, 0, true);
     BoxCollider2D* other = Other(Mover::Dynamic, {0.2f, 0});
