@@ -147,7 +147,8 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     if (StateOf(rb)) return;
     auto bs = std::make_unique<BodyState>();
     bs->rb = rb;
-    bs->pose = bs->seen = ComputeWorldPose(rb->transform());
+    bs->transform = &rb->transform();
+    bs->pose = bs->seen = ComputeWorldPose(*bs->transform);
     b2BodyDef def;
     def.type = ToBox2D(rb->bodyType);
     def.position = B2(bs->pose.position);
@@ -289,7 +290,7 @@ bool PhysicsWorld::SyncBody(BodyState& bs) {
     // Nothing above it moved: its transform is where the body was last put or left.
     if (!bs.moved && objectsWithBody_ == bodies_.size()) return changed;
     bs.moved = false;
-    const WorldPose& pose = bs.seen = ComputeWorldPose(bs.rb->transform());
+    const WorldPose& pose = bs.seen = ComputeWorldPose(*bs.transform);
     if (pose == bs.pose) return changed;
     bs.body->SetTransform(B2(pose.position), bs.angleOfPose.Of(pose.rotation));
     for (ColliderState* cs : bs.riders) queries_.Mark(*cs);
@@ -382,14 +383,14 @@ inline bool PhysicsWorld::FrameUnchanged(const QuickCheck& q) {
 inline bool PhysicsWorld::FieldsUnchanged(const QuickCheck& q) {
     if (!q.applies) return false;
     const Collider2D& c = *q.collider;
-    if (c.gameObject()->layer() != q.layer || c.isTrigger != q.isTrigger || !(c.offset == q.offset))
-        return false;
-    if (q.state->kind == ShapeKind::Box) return static_cast<const BoxCollider2D&>(c).size == q.size;
+    if (c.isTrigger != q.isTrigger || !(c.offset == q.offset)) return false;
+    if (q.box) return static_cast<const BoxCollider2D&>(c).size == q.size;
     return static_cast<const CircleCollider2D&>(c).radius == q.radius;
 }
 
 bool PhysicsWorld::Unchanged(const QuickCheck& q, const WorldPose& pose) {
-    return pose == q.pose && !q.reattach && FieldsUnchanged(q) && FrameUnchanged(q);
+    return pose == q.pose && !q.reattach && q.collider->gameObject()->layer() == q.layer &&
+           FieldsUnchanged(q) && FrameUnchanged(q);
 }
 
 void PhysicsWorld::Remember(QuickCheck& q) {
@@ -398,6 +399,7 @@ void PhysicsWorld::Remember(QuickCheck& q) {
     q.reattach = cs.reattach;
     q.layer = cs.layer;
     q.applies = cs.built && (cs.kind == ShapeKind::Box || cs.kind == ShapeKind::Circle);
+    q.box = cs.kind == ShapeKind::Box;
     q.isTrigger = cs.params.isTrigger;
     q.offset = cs.params.offset;
     q.size = cs.params.size;
@@ -615,7 +617,7 @@ bool PhysicsWorld::SyncSeen(unsigned layerMask) {
     for (auto& bs : bodies_)
         if (!Settled(*bs)) changed |= SyncBody(*bs);
     for (QuickCheck& q : checks_) {
-        if (!q.state) continue;  // its collider left
+        if (!q.collider) continue;  // it left
         if (q.dirty && layerMask != ~0u && Waits(q, layerMask)) continue;
         if (!q.dirty && FieldsUnchanged(q) && FrameUnchanged(q)) {
             // Neither moved nor changed: no need to work out where it is. A rigid body that
@@ -628,9 +630,10 @@ bool PhysicsWorld::SyncSeen(unsigned layerMask) {
         }
         // Every body is synced by now: one on the collider's own object knows its pose.
         const BodyState* on = q.state->attached;
-        changed |= SyncOne(q, on && &on->rb->transform() == q.transform ? &on->seen : nullptr);
+        changed |= SyncOne(q, on && on->transform == q.transform ? &on->seen : nullptr);
     }
-    for (auto& bs : bodies_)
+    // Every body left the loop above with its mass made: only colliders marked any since.
+    for (BodyState* bs : massDirty_)
         if (bs->massDirty) UpdateMass(*bs);
     massDirty_.clear();
     ForgetDeferred(layerMask);  // the loop above took them
@@ -649,7 +652,7 @@ bool PhysicsWorld::Waits(const QuickCheck& q, unsigned layerMask) const {
     // body of its own object, which it keeps whatever bodies come or go elsewhere.
     const ColliderState& cs = *q.state;
     const BodyState* on = cs.attached;
-    return on && !Sees(layerMask, cs) && &on->rb->transform() == q.transform &&
+    return on && !Sees(layerMask, cs) && on->transform == q.transform &&
            LinkOf(q.collider->gameObject())->body == on && FieldsUnchanged(q);
 }
 
@@ -776,7 +779,7 @@ void PhysicsWorld::WriteBack(BodyState& bs) {
     const float a = bs.body->GetAngle();
     if (p == bs.position && a == bs.angle) return;
     for (ColliderState* cs : bs.riders) queries_.Mark(*cs);
-    Transform& t = bs.rb->transform();
+    Transform& t = *bs.transform;
     t.setPosition({p.x, p.y, bs.pose.position.z});
     // Turn about the world z axis only, so a mirrored object stays mirrored.
     if (a != bs.angle) t.setRotation(Quat::AngleZ((a - bs.angle) * kRad2Deg) * bs.pose.rotation);

@@ -133,24 +133,29 @@ class PhysicsWorld {
     // The part of a collider's state that the check before every query reads, kept in one
     // array so that checking hundreds of colliders that did not move touches little memory.
     struct QuickCheck {
+        // First what the check of an unmoved collider reads.
         const Collider2D* collider = nullptr;
-        const Transform* transform = nullptr;
-        ColliderState* state = nullptr;
-        WorldPose pose;
-        bool reattach = true;  // a rigid body came or went on its object or above since it looked
-        int layer = 0;
         bool dirty = true;     // its object or a parent moved since the last look
         bool applies = false;  // a box or circle, built: the fields below decide
+        bool reattach = true;  // a rigid body came or went on its object or above since it looked
         bool isTrigger = false;
+        bool box = false;  // else a circle
         Vec2 offset, size;
         float radius = 0;
         // The rigid body it rides on, and that body's frame when its fixtures were placed.
         const b2Body* body = nullptr;
         Vec2 framePosition;
         float frameCos = 1, frameSin = 0;
+
+        const Transform* transform = nullptr;
+        ColliderState* state = nullptr;
+        int layer = 0;
+        WorldPose pose;
     };
     // Drops the empty checks, keeping the order of the others.
     void SweepChecks();
+    // Whether the collider's own fields are those its fixtures were made from. Not its layer:
+    // a change of layer lists its object as moved, which marks the check dirty.
     static bool FieldsUnchanged(const QuickCheck& q);
     // Whether the body it rides on (if any) is where it was at the last look.
     static bool FrameUnchanged(const QuickCheck& q);

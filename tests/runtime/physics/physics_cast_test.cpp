@@ -175,6 +175,38 @@ TEST_F(PhysicsCastTest, CastSeesWhatMovedEarlierInTheFrameThoughCastsBetweenLook
     }
 }
 
+TEST_F(PhysicsCastTest, AColliderThatOnlyChangesLayerIsMetOnItsNewLayerAtOnce) {
+    // Nothing else about the ball changes, so only its change of layer can make the sync
+    // look at it again: before the frame's first cast, or after it.
+    struct Case {
+        const char* name;
+        bool onBody;
+        bool castFirst;  // a cast on another layer runs before the change
+    } cases[] = {
+        {"resting", false, false},
+        {"resting, after the frame's first cast", false, true},
+        {"on a kinematic body", true, false},
+        {"on a kinematic body, after the frame's first cast", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        GameObject* ball = GameObject::Find("ball");
+        ASSERT_TRUE(ball);
+        if (c.onBody) Body(ball->GetComponent<Collider2D>(), RigidbodyType2D::Kinematic, 0);
+        Frames(2);
+        if (c.castFirst) {
+            EXPECT_TRUE(Physics2D::Raycast({0, 8}, Vec2::down(), kInf, 1 << kGround));
+        }
+        ball->setLayer(kEffect);
+        RaycastHit2D hit = Physics2D::Raycast({-5, 5}, Vec2::down(), kInf, 1 << kEffect);
+        EXPECT_EQ(hit ? hit.collider->name() : "", "ball");
+        EXPECT_FALSE(Physics2D::Raycast({-5, 5}, Vec2::down(), kInf, 1 << kEnemy));
+        Frames(1);
+        EXPECT_TRUE(Physics2D::Raycast({-5, 5}, Vec2::down(), kInf, 1 << kEffect));
+    }
+}
+
 TEST_F(PhysicsCastTest, CastsFindACrateWhereverItWasMovedOrRemade) {
     // A crate at x = 10 above the ground is moved or changed; casts down at its new place meet
     // it there, and nothing of it is left at the old one.
