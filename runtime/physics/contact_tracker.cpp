@@ -53,13 +53,13 @@ uint32_t ContactTracker::Find(const Key& key) const {
     for (size_t s = hash & mask;; s = (s + 1) & mask) {
         const uint64_t e = slots_[s];
         if (e == kEmpty) return kNone;
-        if (HashIn(e) == hash && pairs_[PairIn(e)].key == key) return PairIn(e);
+        if (HashIn(e) == hash && keys_[PairIn(e)] == key) return PairIn(e);
     }
 }
 
 size_t ContactTracker::SlotOf(uint32_t pair) const {
     const size_t mask = slots_.size() - 1;
-    size_t s = HashOf(pairs_[pair].key) & mask;
+    size_t s = HashOf(keys_[pair]) & mask;
     while (PairIn(slots_[s]) != pair) s = (s + 1) & mask;
     return s;
 }
@@ -86,7 +86,7 @@ void ContactTracker::Unindex(size_t hole) {
 
 void ContactTracker::Reindex(size_t capacity) {
     slots_.assign(capacity, kEmpty);
-    for (uint32_t i = 0; i < pairs_.size(); ++i) Place(i, HashOf(pairs_[i].key));
+    for (uint32_t i = 0; i < pairs_.size(); ++i) Place(i, HashOf(keys_[i]));
 }
 
 uint32_t ContactTracker::PairOf(const ColliderState& a, const ColliderState& b) {
@@ -98,12 +98,12 @@ uint32_t ContactTracker::PairOf(const ColliderState& a, const ColliderState& b) 
     size_t s = hash & mask;
     for (; slots_[s] != kEmpty; s = (s + 1) & mask) {
         const uint64_t e = slots_[s];
-        if (HashIn(e) == hash && pairs_[PairIn(e)].key == key) return PairIn(e);
+        if (HashIn(e) == hash && keys_[PairIn(e)] == key) return PairIn(e);
     }
     const auto fresh = static_cast<uint32_t>(pairs_.size());
     Pair& p = pairs_.emplace_back();
+    keys_.push_back(key);
     touches_.emplace_back();
-    p.key = key;
     p.a = aLower ? &a : &b;
     p.b = aLower ? &b : &a;
     p.trigger = a.isTrigger() || b.isTrigger();
@@ -121,9 +121,11 @@ void ContactTracker::Drop(const std::vector<uint32_t>& pairs) {
             uint64_t& e = slots_[SlotOf(last)];
             e = Entry(i, HashIn(e));
             pairs_[i] = pairs_[last];
+            keys_[i] = keys_[last];
             touches_[i] = std::move(touches_[last]);
         }
         pairs_.pop_back();
+        keys_.pop_back();
         touches_.pop_back();
     }
 }
@@ -196,10 +198,10 @@ void ContactTracker::ClearSensed() {
 }
 
 void ContactTracker::MarkSensed(const ColliderState& a, const ColliderState& b) {
-    Pair& p = pairs_[PairOf(a, b)];
-    if (p.sensed) return;
-    p.sensed = true;
-    sensed_.push_back(p.key);
+    const uint32_t i = PairOf(a, b);
+    if (pairs_[i].sensed) return;
+    pairs_[i].sensed = true;
+    sensed_.push_back(keys_[i]);
 }
 
 namespace {
@@ -213,10 +215,11 @@ void SortByKey(std::vector<Change>& changes) {
 
 void ContactTracker::Forget(const ColliderState& s) {
     changes_.clear();
-    for (uint32_t i = 0; i < pairs_.size(); ++i) {
-        const Key& k = pairs_[i].key;
-        if (k.first == s.id || k.second == s.id) changes_.push_back({k, i});
-    }
+    const uint64_t id = s.id;
+    const Key* keys = keys_.data();
+    const auto n = static_cast<uint32_t>(keys_.size());
+    for (uint32_t i = 0; i < n; ++i)
+        if ((keys[i].first == id) | (keys[i].second == id)) changes_.push_back({keys[i], i});
     if (changes_.empty()) return;
     // In key order, as a delivery would end them.
     SortByKey(changes_);
@@ -236,7 +239,7 @@ void ContactTracker::Deliver() {
         const Pair& p = pairs_[i];
         const bool inside = p.touching > 0 || p.overlapping || p.sensed;
         if (inside != p.reported)
-            changes_.push_back({p.key, i});
+            changes_.push_back({keys_[i], i});
         else if (!inside)
             dropped_.push_back(i);  // began and ended unseen
     }
@@ -301,6 +304,7 @@ void ContactTracker::Dispatch(const Event& e) {
 
 void ContactTracker::Clear() {
     pairs_.clear();
+    keys_.clear();
     touches_.clear();
     slots_.clear();
     events_.clear();

@@ -48,7 +48,6 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     // What the walks over every pair read, packed so that they stay in a few cache lines.
     // The states outlive the pair: the world forgets a collider before it drops its state.
     struct Pair {
-        Key key;
         const ColliderState* a = nullptr;  // of the lower id
         const ColliderState* b = nullptr;
         int touching = 0;  // Box2D contacts between their fixtures that touch
@@ -57,8 +56,8 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
         bool sensed = false;    // touched by a trigger of a free-flying body this step
         bool reported = false;  // enter delivered, exit not yet
     };
-    // The first touch of a collision, for OnCollisionEnter2D: kept beside the pairs, at the
-    // same place, as only collisions fill it.
+    // The first touch of a collision, for OnCollisionEnter2D: kept apart, as only collisions
+    // fill it.
     struct Touch {
         std::vector<ContactPoint2D> points;  // normals from a towards b
         Vec2 velocityA, velocityB;
@@ -96,7 +95,10 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
     static uint32_t HashIn(uint64_t entry) { return static_cast<uint32_t>(entry >> 32); }
     static constexpr uint64_t kEmpty = UINT64_MAX;
 
-    std::vector<Pair> pairs_;  // in no particular order
+    // One pair at the same place in each, in no particular order; the keys apart, as Forget
+    // looks through all of them.
+    std::vector<Pair> pairs_;
+    std::vector<Key> keys_;
     std::vector<Touch> touches_;
     std::vector<uint64_t> slots_;  // a power of two, at most half full
     std::vector<Key> sensed_;      // the pairs marked sensed
