@@ -70,9 +70,22 @@ struct ColliderState {
         bool operator==(const OverlapView&) const = default;
     };
     OverlapView seen;
+    // Its body's transform in `seen`.
+    b2Transform seenTransform() const {
+        b2Transform xf;
+        xf.p.Set(seen.x, seen.y);
+        xf.q.s = seen.s;
+        xf.q.c = seen.c;
+        return xf;
+    }
+    // Its one polygon of at most four corners as made on its body, copied at the making of
+    // its fixtures counted in `cornersMade`, so that the search boxes it reading no fixture.
+    uint32_t cornersMade = 0;  // fixturesMade + 1 then; 0: never copied
+    int cornerCount = 0;       // 0: not a collider of one such polygon
+    float cornerRadius = 0;
+    b2Vec2 corners[4];
     bool seenValid = false;
     bool overlapStale = false;  // changed since the last search; set during one
-    size_t overlapSlot = 0;     // its place among the stale ones, during a search
     uint64_t pairSerial = 0;    // names it to the search's kept answers; 0 until it has one
     KeptVerdicts kept;          // those of the pairs it tested from its side
     // Where the world's index of colliders on no dynamic body holds it: in the tree of
@@ -88,6 +101,22 @@ struct ColliderState {
     bool isTrigger() const { return params.isTrigger; }
 };
 
+// The box of a polygon's corners with its radius on a body at `xf`, as Box2D finds it.
+inline b2AABB PolygonBox(const b2Transform& xf, const b2Vec2* corners, int count, float radius) {
+    b2Vec2 lower = b2Mul(xf, corners[0]);
+    b2Vec2 upper = lower;
+    for (int i = 1; i < count; ++i) {
+        const b2Vec2 v = b2Mul(xf, corners[i]);
+        lower = b2Min(lower, v);
+        upper = b2Max(upper, v);
+    }
+    const b2Vec2 r(radius, radius);
+    b2AABB box;
+    box.lowerBound = lower - r;
+    box.upperBound = upper + r;
+    return box;
+}
+
 // The box of one fixture child where its body is now: Box2D's own boxes are missing for
 // bodies kept out of its broad phase, and swept over the last step for moving ones. Inline:
 // the overlap searches box hundreds of fixtures every step.
@@ -101,17 +130,7 @@ inline b2AABB FixtureBox(const b2Fixture& f, int child) {
     // Box2D's own sums in its own order, without the call through the shape: most fixtures
     // are boxes.
     const auto& s = static_cast<const b2PolygonShape&>(*f.GetShape());
-    b2Vec2 lower = b2Mul(xf, s.m_vertices[0]);
-    b2Vec2 upper = lower;
-    for (int i = 1; i < s.m_count; ++i) {
-        const b2Vec2 v = b2Mul(xf, s.m_vertices[i]);
-        lower = b2Min(lower, v);
-        upper = b2Max(upper, v);
-    }
-    const b2Vec2 r(s.m_radius, s.m_radius);
-    box.lowerBound = lower - r;
-    box.upperBound = upper + r;
-    return box;
+    return PolygonBox(xf, s.m_vertices, s.m_count, s.m_radius);
 }
 
 // The state behind a fixture.

@@ -1,5 +1,8 @@
 #include "runtime/physics/resting_index.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vd::runtime {
 
 namespace {
@@ -17,9 +20,30 @@ b2AABB BoxOf(const ColliderState& cs) {
     return box;
 }
 
+namespace {
+void CopyCorners(ColliderState& cs) {
+    cs.cornersMade = cs.fixturesMade + 1;
+    cs.cornerCount = 0;
+    if (cs.fixtures.size() != 1 || cs.fixtures.front()->GetType() != b2Shape::e_polygon) return;
+    const auto& s = static_cast<const b2PolygonShape&>(*cs.fixtures.front()->GetShape());
+    if (s.m_count > static_cast<int>(std::size(cs.corners))) return;
+    std::copy(s.m_vertices, s.m_vertices + s.m_count, cs.corners);
+    cs.cornerCount = s.m_count;
+    cs.cornerRadius = s.m_radius;
+}
+}  // namespace
+
+b2AABB BoxOfSeen(ColliderState& cs) {
+    // Fixtures are made anew, never changed in place: the copy stands while their count does.
+    if (cs.cornersMade != cs.fixturesMade + 1) CopyCorners(cs);
+    if (!cs.cornerCount) return BoxOf(cs);
+    return PolygonBox(cs.seenTransform(), cs.corners, cs.cornerCount, cs.cornerRadius);
+}
+
 void RestingIndex::Clear() {
     buckets_ = std::make_unique<Buckets>();
     solidFilled_ = triggerFilled_ = 0;
+    searches_ = 0;
 }
 
 namespace {
@@ -37,26 +61,34 @@ inline bool Keeps(const b2AABB& filed, const b2AABB& box) {
 void RestingIndex::Place(Tree& tree, int32_t& proxy, const b2AABB& box, ColliderState& cs,
                          uint64_t& filled, int bucket) {
     if (proxy >= 0) {
-        b2AABB& last = tree.placed[proxy];
+        Filed& f = tree.filed[proxy];
+        const b2AABB last = f.placed;
+        f.placed = box;
+        f.body = cs.body;
+        f.layer = cs.layer;  // the bucket of any other number holds many
         // Most boxes stay well inside the box they are filed under, and Box2D keeps those as
         // they are; this asks the same (or a little less) without the call.
-        if (Keeps(tree.boxes.GetFatAABB(proxy), box)) {
-            last = box;
-            return;
-        }
+        if (Keeps(tree.boxes.GetFatAABB(proxy), box)) return;
         // Given the move, Box2D stretches a box it re-files ahead of it, so that a collider
         // walking on is re-filed less often. Three times the move did best in the heavy
         // battle; with more, Box2D finds the boxes of swinging parts too big and files them anew.
         tree.boxes.MoveProxy(proxy, box, kStretch * (box.GetCenter() - last.GetCenter()));
-        last = box;
         return;
     }
     proxy = tree.boxes.CreateProxy(box, &cs);
-    if (tree.placed.size() <= static_cast<size_t>(proxy)) {
-        tree.placed.resize(proxy + 1);
+    if (tree.filed.size() <= static_cast<size_t>(proxy)) {
+        tree.filed.resize(proxy + 1);
         tree.slot.resize(proxy + 1);
     }
-    tree.placed[proxy] = box;
+    // Its object and kind stay as long as the proxy: a change of kind files it anew.
+    Filed& f = tree.filed[proxy];
+    f = Filed{};
+    f.placed = box;
+    f.state = &cs;
+    f.body = cs.body;
+    f.object = cs.collider->gameObject();
+    f.layer = cs.layer;
+    f.trigger = cs.isTrigger();
     tree.slot[proxy] = tree.leaves.size();
     tree.leaves.push_back(proxy);
     filled |= uint64_t{1} << bucket;
@@ -80,7 +112,10 @@ void RestingIndex::Update(ColliderState& cs, const b2AABB& box) {
         Tree& tree = cs.isTrigger() ? (*buckets_)[bucket].triggers : (*buckets_)[bucket].solids;
         const int32_t proxy = cs.isTrigger() ? cs.restingTriggerProxy : cs.restingProxy;
         if (proxy >= 0 && Holds(cs) && Keeps(tree.boxes.GetFatAABB(proxy), box)) {
-            tree.placed[proxy] = box;
+            Filed& f = tree.filed[proxy];
+            f.placed = box;
+            f.body = cs.body;
+            f.layer = cs.layer;
             return;
         }
     }

@@ -18,6 +18,19 @@ namespace vd::runtime {
 
 class RestingIndex {
   public:
+    // What the overlap search reads of a filed collider, kept by its proxy, so that a
+    // candidate the tree finds costs one look rather than several into its state.
+    struct Filed {
+        b2AABB placed;  // its BoxOf at its last update
+        ColliderState* state = nullptr;
+        const b2Body* body = nullptr;
+        const GameObject* object = nullptr;
+        int layer = 0;
+        bool trigger = false;
+        uint32_t changedIn = 0;    // the search that last found it changed; 0: none
+        uint32_t changedSlot = 0;  // its place among the changed colliders of that search
+    };
+
     RestingIndex() { Clear(); }
 
     // Whether the index holds the collider at all: built, with fixtures, on no dynamic body.
@@ -37,15 +50,24 @@ class RestingIndex {
                                            : b.solids.boxes.GetFatAABB(cs.restingProxy);
     }
 
-    // The BoxOf of a filed collider at its last update: as it is now while its body and
-    // fixtures are as they were then.
-    const b2AABB& PlacedBox(const ColliderState& cs) const {
+    // The record of a filed collider. Its box is the BoxOf at its last update: as it is now
+    // while its body and fixtures are as they were then.
+    const Filed& FiledOf(const ColliderState& cs) const {
         const Bucket& b = (*buckets_)[cs.restingBucket];
-        return cs.restingTriggerProxy >= 0 ? b.triggers.placed[cs.restingTriggerProxy]
-                                           : b.solids.placed[cs.restingProxy];
+        return cs.restingTriggerProxy >= 0 ? b.triggers.filed[cs.restingTriggerProxy]
+                                           : b.solids.filed[cs.restingProxy];
     }
+    // Notes in the record of a filed collider that the search under way found it changed, at
+    // `slot` among those. Searches are counted from 1.
+    void MarkChanged(const ColliderState& cs, uint32_t slot) {
+        Filed& f = const_cast<Filed&>(FiledOf(cs));
+        f.changedIn = searches_;
+        f.changedSlot = slot;
+    }
+    // Begins a search: the marks of the last one stand no more. Returns its number.
+    uint32_t BeginSearch() { return ++searches_; }
 
-    // Calls visit(other) for each filed collider whose box meets `box` and whose layer
+    // Calls visit(filed) for each filed collider whose box meets `box` and whose layer
     // `layers` lets meet `layer`: every kind, or triggers only.
     template <class Visit>
     void Query(const b2AABB& box, int layer, bool triggersOnly, const LayerTable& layers,
@@ -66,7 +88,7 @@ class RestingIndex {
     static constexpr int kBuckets = 33;
     struct Tree {
         b2DynamicTree boxes;
-        std::vector<b2AABB> placed;   // by proxy: its BoxOf at its last update
+        std::vector<Filed> filed;     // by proxy
         std::vector<int32_t> leaves;  // the proxies filed, in no order
         std::vector<size_t> slot;     // by proxy: its place in `leaves`
     };
@@ -79,16 +101,16 @@ class RestingIndex {
     using Buckets = std::array<Bucket, kBuckets>;
     template <class Visit>
     struct Callback {
-        const b2DynamicTree& tree;
+        const Tree& tree;
         Visit& visit;
         bool QueryCallback(int32 proxy) {
-            visit(*static_cast<ColliderState*>(tree.GetUserData(proxy)));
+            visit(tree.filed[proxy]);
             return true;
         }
     };
     template <class Visit>
     static void Search(const Tree& tree, const b2AABB& box, Visit& visit) {
-        Callback<Visit> cb{tree.boxes, visit};
+        Callback<Visit> cb{tree, visit};
         if (tree.leaves.size() > kFewLeaves) {
             tree.boxes.Query(&cb, box);
             return;
@@ -104,9 +126,13 @@ class RestingIndex {
 
     std::unique_ptr<Buckets> buckets_;
     uint64_t solidFilled_ = 0, triggerFilled_ = 0;  // bit per bucket whose tree holds any
+    uint32_t searches_ = 0;
 };
 
 // The box around all fixtures of a built collider.
 b2AABB BoxOf(const ColliderState& cs);
+// The same for a collider whose body is where its view says (the search has just seen it),
+// from its copied corners where it has them.
+b2AABB BoxOfSeen(ColliderState& cs);
 
 }  // namespace vd::runtime

@@ -13,19 +13,12 @@ namespace vd::runtime {
 namespace {
 
 // Whether the world's own overlap test speaks for a pair of colliders that the resting index
-// holds, and so built, with fixtures, and on no dynamic body (Box2D pairs those itself).
-bool Meets(const ColliderState& a, const ColliderState& b, const LayerTable& layers) {
-    if (&a == &b || a.body == b.body || layers.Ignored(a.layer, b.layer)) return false;
-    return a.collider->gameObject() != b.collider->gameObject();
-}
-
-// Its body's transform, as the search saw it: bit for bit as it is, through the search.
-b2Transform TransformSeen(const ColliderState& cs) {
-    b2Transform xf;
-    xf.p.Set(cs.seen.x, cs.seen.y);
-    xf.q.s = cs.seen.s;
-    xf.q.c = cs.seen.c;
-    return xf;
+// holds, and so built, with fixtures, and on no dynamic body (Box2D pairs those itself): `a`,
+// on `object`, and the one filed as `b`.
+bool Meets(const ColliderState& a, const GameObject* object, const RestingIndex::Filed& b,
+           const LayerTable& layers) {
+    if (&a == b.state || a.body == b.body || layers.Ignored(a.layer, b.layer)) return false;
+    return object != b.object;
 }
 
 // Tests the shapes of a pair that meets always the same way round, whichever side changed:
@@ -35,8 +28,8 @@ void TestPair(ColliderState& a, ColliderState& b, ContactTracker& out, PairVerdi
     ColliderState* self = &a;
     ColliderState* other = &b;
     if (!self->isTrigger() || (other->isTrigger() && other->id < self->id)) std::swap(self, other);
-    const b2Transform xa = TransformSeen(*self);
-    const b2Transform xb = TransformSeen(*other);
+    const b2Transform xa = self->seenTransform();
+    const b2Transform xb = other->seenTransform();
     // Nearly all colliders are one box or circle: the answer for those may stand from before,
     // known without a look at their fixtures.
     if (const std::optional<bool> kept = known.Kept(*self, *other, xa, xb)) {
@@ -107,39 +100,41 @@ void PhysicsWorld::FindTriggerOverlaps() {
     }
     if (stale_.empty()) return;
     contacts_.ClearOverlapsOfStale();
+    const uint32_t search = resting_.BeginSearch();
     staleBoxes_.resize(stale_.size());
     for (size_t i = 0; i < stale_.size(); ++i) {
         ColliderState& cs = *stale_[i];
-        cs.overlapSlot = i;
         if (RestingIndex::Holds(cs)) {
-            staleBoxes_[i] = BoxOf(cs);
+            staleBoxes_[i] = BoxOfSeen(cs);
             resting_.Update(cs, staleBoxes_[i]);
+            resting_.MarkChanged(cs, static_cast<uint32_t>(i));
         } else if (cs.restingBucket >= 0) {
             resting_.Remove(cs);  // turned dynamic, or lost its fixtures
         }
     }
-    // Whether the search of a stale collider found `cs` (the layers aside, which Meets checks
-    // both ways): a trigger's search finds every kind, any other's only triggers.
-    auto foundBy = [this](const ColliderState& searcher, const ColliderState& cs) {
-        if (!searcher.isTrigger() && !cs.isTrigger()) return false;
-        return b2TestOverlap(staleBoxes_[searcher.overlapSlot], resting_.FiledBox(cs));
-    };
     const LayerTable& layers = LayerTable::Get();
     for (size_t i = 0; i < stale_.size(); ++i) {
         ColliderState* cs = stale_[i];
         if (cs->restingBucket < 0) continue;  // no fixtures, or Box2D pairs it
+        const b2AABB& box = staleBoxes_[i];
+        const b2AABB& filedBox = resting_.FiledBox(*cs);
+        // From its record, just updated, rather than through the collider.
+        const GameObject* object = resting_.FiledOf(*cs).object;
+        const bool trigger = cs->isTrigger();
         // A trigger may meet any collider; any other collider only triggers.
-        resting_.Query(staleBoxes_[i], cs->layer, !cs->isTrigger(), layers,
-                       [&](ColliderState& other) {
-                           // Both boxes are as BoxOf finds them now: `other` is stale and
-                           // boxed above, or is where it was when last boxed.
-                           if (BoxesClearlyApart(staleBoxes_[i], resting_.PlacedBox(other))) return;
-                           if (!Meets(*cs, other, layers)) return;
-                           // Two stale colliders that both find the other are tested once.
-                           if (other.overlapStale && other.overlapSlot < i && foundBy(other, *cs))
-                               return;
-                           TestPair(*cs, other, contacts_, verdicts_);
-                       });
+        resting_.Query(box, cs->layer, !trigger, layers, [&](const RestingIndex::Filed& other) {
+            // Both boxes are as BoxOf finds them now: `other` is stale and boxed above, or is
+            // where it was when last boxed.
+            if (BoxesClearlyApart(box, other.placed)) return;
+            if (!Meets(*cs, object, other, layers)) return;
+            // Two stale colliders that both find the other are tested once: the search of
+            // the one before found this one if it is a trigger, or this one is (the layers
+            // aside, which Meets checks both ways).
+            if (other.changedIn == search && other.changedSlot < i && (trigger || other.trigger) &&
+                b2TestOverlap(staleBoxes_[other.changedSlot], filedBox))
+                return;
+            TestPair(*cs, *other.state, contacts_, verdicts_);
+        });
     }
     for (ColliderState* cs : stale_) cs->overlapStale = false;
     verdicts_.EndSearch();
