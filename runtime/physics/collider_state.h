@@ -36,6 +36,9 @@ struct FixtureProxy {
     int child = 0;
     int32_t id = -1;
     float centerX = 0, centerY = 0;  // of its box when last filed
+    // Its box when last filed, widened past any rounding of Box2D's own tests: a point or a
+    // segment outside it can neither lie in the shape nor meet it.
+    b2AABB reach;
 };
 
 struct ColliderState {

@@ -96,32 +96,48 @@ bool NearerHit(const Hit& a, const Hit& b) {
     return a.distance < b.distance || (a.distance == b.distance && a.cs->id < b.cs->id);
 }
 
+// Strictly outside: a NaN is never outside.
+bool Outside(const b2AABB& box, b2Vec2 p) {
+    return p.x < box.lowerBound.x || p.y < box.lowerBound.y || p.x > box.upperBound.x ||
+           p.y > box.upperBound.y;
+}
+bool Apart(const b2AABB& a, const b2AABB& b) {
+    return b.lowerBound.x > a.upperBound.x || b.lowerBound.y > a.upperBound.y ||
+           a.lowerBound.x > b.upperBound.x || a.lowerBound.y > b.upperBound.y;
+}
+
 // A short cast in one tree query: each fixture whose box meets the ray's box is tested for
 // holding the start point, else ray-tested the way Box2D's own cast tests it. Asked for the
 // nearest only, it keeps just the nearest ray hit: the first met of those nearest, as the
 // nearest of the hits kept per collider would be.
-class ShortCast final : public b2QueryCallback {
+class ShortCast {
   public:
-    ShortCast(Vec2 origin, Vec2 end, float length, Filter filter, bool nearestOnly,
-              std::vector<Hit>& inside, std::vector<Hit>& ray)
+    ShortCast(Vec2 origin, Vec2 end, const b2AABB& box, float length, Filter filter,
+              bool nearestOnly, std::vector<Hit>& inside, std::vector<Hit>& ray)
         : origin_(origin),
           length_(length),
           filter_(filter),
           nearestOnly_(nearestOnly),
+          box_(box),
           inside_(inside),
           ray_(ray) {
         input_.p1 = B2(origin);
         input_.p2 = B2(end);
         input_.maxFraction = 1;
     }
-    bool ReportFixture(b2Fixture* f) override {
+    void Report(const runtime::FixtureProxy& p) {
+        b2Fixture* f = p.fixture;
         ColliderState* cs = runtime::StateOf(f->GetUserData().pointer);
-        if (!cs || !filter_.Accepts(*cs)) return true;
-        if (f->TestPoint(input_.p1)) {
+        if (!cs || !filter_.Accepts(*cs)) return;
+        // A chain is tested whole from the proxy of each of its edges, so only fixtures of
+        // one proxy are passed over by their box: most rays of a movement controller start
+        // clear of the ground they hit, or run along it.
+        const bool oneProxy = f->GetType() != b2Shape::e_chain;
+        if (!(oneProxy && Outside(p.reach, input_.p1)) && f->TestPoint(input_.p1)) {
             Keep(inside_, {cs, origin_, {}, 0});
-            return true;
+            return;
         }
-        if (length_ <= 0) return true;
+        if (length_ <= 0 || (oneProxy && Apart(p.reach, box_))) return;
         for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
             b2RayCastOutput out;
             if (!f->RayCast(&out, input_, child)) continue;
@@ -134,7 +150,6 @@ class ShortCast final : public b2QueryCallback {
                 found_ = true;
             }
         }
-        return true;
     }
     // The nearest ray hit, when asked for the nearest only.
     const Hit* nearest() const { return found_ ? &nearest_ : nullptr; }
@@ -146,6 +161,7 @@ class ShortCast final : public b2QueryCallback {
     bool nearestOnly_;
     bool found_ = false;
     Hit nearest_{};
+    b2AABB box_;  // the ray's
     b2RayCastInput input_;
     std::vector<Hit>& inside_;
     std::vector<Hit>& ray_;
@@ -168,13 +184,14 @@ void Cast(Vec2 origin, Vec2 direction, float length, int layerMask, bool nearest
     ray.clear();
     if (length <= kShortCast) {
         const Vec2 end = origin + dir * length;
-        ShortCast cb(origin, end, length, filter, nearestOnly, hits, ray);
         b2AABB box;
         box.lowerBound = B2(Vec2{std::min(origin.x, end.x), std::min(origin.y, end.y)}) -
                          b2Vec2(b2_epsilon, b2_epsilon);
         box.upperBound = B2(Vec2{std::max(origin.x, end.x), std::max(origin.y, end.y)}) +
                          b2Vec2(b2_epsilon, b2_epsilon);
-        pw.queries().Query(box, filter.mask, [&cb](b2Fixture* f) { cb.ReportFixture(f); });
+        ShortCast cb(origin, end, box, length, filter, nearestOnly, hits, ray);
+        pw.queries().QueryProxies(box, filter.mask,
+                                  [&cb](const runtime::FixtureProxy& p) { cb.Report(p); });
         for (Hit& h : hits) h.normal = -dir;
         if (!hits.empty() && nearestOnly) {
             std::sort(hits.begin(), hits.end(), NearerHit);

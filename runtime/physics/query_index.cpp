@@ -1,10 +1,25 @@
 #include "runtime/physics/query_index.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vd::runtime {
 
 namespace {
 
 constexpr float kStretch = 3;
+
+// Box2D tests shapes in float: the margin outgrows its rounding at any distance from the
+// origin.
+b2AABB Widened(const b2AABB& box) {
+    const float far = std::max(std::max(std::fabs(box.lowerBound.x), std::fabs(box.lowerBound.y)),
+                               std::max(std::fabs(box.upperBound.x), std::fabs(box.upperBound.y)));
+    const float margin = 1e-3f + 1e-5f * far;
+    b2AABB wide;
+    wide.lowerBound = box.lowerBound - b2Vec2(margin, margin);
+    wide.upperBound = box.upperBound + b2Vec2(margin, margin);
+    return wide;
+}
 
 class RayCallback {
   public:
@@ -114,6 +129,7 @@ void QueryIndex::Place(ColliderState& cs) {
                 // Given the move, Box2D stretches the box ahead of it, so that a collider
                 // walking on is filed again less often; casts test the shapes themselves.
                 tree.MoveProxy(p.id, box, kStretch * (center - b2Vec2(p.centerX, p.centerY)));
+                p.reach = Widened(box);
                 p.centerX = center.x;
                 p.centerY = center.y;
             }
@@ -130,6 +146,7 @@ void QueryIndex::Place(ColliderState& cs) {
             p.child = child;
             const b2AABB box = FixtureBox(*f, child);
             p.id = tree.CreateProxy(box, &p);
+            p.reach = Widened(box);
             p.centerX = box.GetCenter().x;
             p.centerY = box.GetCenter().y;
         }

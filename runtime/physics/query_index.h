@@ -35,6 +35,11 @@ class QueryIndex {
     // the mask, as Box2D's own query reports them.
     template <class Report>
     void Query(const b2AABB& box, unsigned layerMask, Report&& report) const {
+        QueryProxies(box, layerMask, [&report](const FixtureProxy& p) { report(p.fixture); });
+    }
+    // The same, reporting each fixture child's proxy.
+    template <class Report>
+    void QueryProxies(const b2AABB& box, unsigned layerMask, Report&& report) const {
         // Set bits only, lowest first: most casts look at one or two layers.
         for (uint32_t left = filled_ & layerMask; left; left &= left - 1) {
             const b2DynamicTree& tree = (*trees_)[std::countr_zero(left)];
@@ -52,7 +57,7 @@ class QueryIndex {
         const b2DynamicTree& tree;
         Report& report;
         bool QueryCallback(int32 proxy) {
-            report(static_cast<const FixtureProxy*>(tree.GetUserData(proxy))->fixture);
+            report(*static_cast<const FixtureProxy*>(tree.GetUserData(proxy)));
             return true;
         }
     };

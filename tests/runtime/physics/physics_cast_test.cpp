@@ -92,6 +92,75 @@ TEST_F(PhysicsCastTest, CastsReportNearestHitsWithDistanceNormalAndFraction) {
     }
 }
 
+TEST_F(PhysicsCastTest, ShortCastsFindWhatLongOnesFindAtTheFacesOfShapes) {
+    // Short casts pass over a fixture whose box their ray misses; long ones test every shape
+    // the tree gives them. Along, onto and around the faces of a crate (and of a ball), near
+    // the origin and far from it, and after a nudge too small for the tree to file the crate
+    // anew, both must meet the same thing at the same distance.
+    constexpr int kCrate = 3;
+    constexpr float kFar = 3000;
+    struct Case {
+        const char* name;
+        bool ball;   // a ball of radius 0.5, else a crate of 1 x 1
+        Vec2 at;     // its centre
+        Vec2 nudge;  // moved by this after a first cast filed it
+        Vec2 from;   // from its centre
+        Vec2 dir;
+        float length;  // at most 4; the long cast goes on to 4.5
+    } cases[] = {
+        {"along the top face", false, {10, 3}, {}, {-1, 0.5f}, {1, 0}, 2},
+        {"a hair above the top face", false, {10, 3}, {}, {-1, 0.500001f}, {1, 0}, 2},
+        {"a skin above the top face", false, {10, 3}, {}, {-1, 0.515f}, {1, 0}, 2},
+        {"down from the top face", false, {10, 3}, {}, {0, 0.5f}, {0, -1}, 0.1f},
+        {"down from a hair above it", false, {10, 3}, {}, {0, 0.50001f}, {0, -1}, 0.1f},
+        {"clear of the corner", false, {10, 3}, {}, {-1, 0.0001f}, {1, 1}, 2},
+        {"clipping the corner", false, {10, 3}, {}, {-1, -0.0001f}, {1, 1}, 2},
+        {"far off: along the top face", false, {kFar, 3}, {}, {-1, 0.5f}, {1, 0}, 2},
+        {"far off: down from a hair above", false, {kFar, 3}, {}, {0, 0.5001f}, {0, -1}, 0.1f},
+        {"far off: clipping the corner", false, {kFar, kFar}, {}, {-1, -0.002f}, {1, 1}, 2},
+        {"nudged up, crossed above its old top",
+         false,
+         {10, 3},
+         {0, 0.05f},
+         {-1, 0.53f},
+         {1, 0},
+         2},
+        {"nudged left, met short of its old side",
+         false,
+         {10, 3},
+         {-0.04f, 0},
+         {-0.95f, 0},
+         {1, 0},
+         0.43f},
+        {"tangent to the ball", true, {10, 3}, {}, {-1, 0.5f}, {1, 0}, 2},
+        {"down onto the ball", true, {10, 3}, {}, {0, 0.50001f}, {0, -1}, 0.1f},
+        {"nudged ball, crossed above its old top",
+         true,
+         {10, 3},
+         {0, 0.05f},
+         {-1, 0.53f},
+         {1, 0},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Collider2D* shape = c.ball ? static_cast<Collider2D*>(Circle("shape", c.at, 0.5f, kCrate))
+                                   : Box("shape", c.at, {1, 1}, kCrate);
+        Frames(1);
+        Physics2D::Raycast(c.at + Vec2{0, 3}, Vec2::down(), 4, 1 << kCrate);
+        shape->transform().setPosition(c.at + c.nudge);
+        const Vec2 from = c.at + c.from;
+        RaycastHit2D shortHit = Physics2D::Raycast(from, c.dir, c.length, 1 << kCrate);
+        RaycastHit2D longHit = Physics2D::Raycast(from, c.dir, 4.5f, 1 << kCrate);
+        ASSERT_EQ(static_cast<bool>(shortHit), static_cast<bool>(longHit));
+        if (!longHit) continue;
+        EXPECT_LT(longHit.distance, c.length - 0.01f) << "the table keeps hits clear of the end";
+        EXPECT_EQ(shortHit.collider, longHit.collider);
+        EXPECT_NEAR(shortHit.distance, longHit.distance, 1e-4f);
+    }
+}
+
 TEST_F(PhysicsCastTest, OverlapCircleFindsShapesItTouchesInCreationOrder) {
     struct Case {
         const char* name;
