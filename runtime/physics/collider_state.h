@@ -59,6 +59,11 @@ struct ColliderState {
     FrameInputs nearMap;   // inputs of the last map onto the body found near `map`
     bool reattach = true;  // a rigid body came or went on its object or above since attached
     int layer = 0;
+    // Beside the layer, as marking every moved collider reads the three: the layer whose
+    // tree of the query index holds its fixtures, and the one under which it waits to be
+    // filed again, if it does.
+    int queryLayer = -1;
+    int queryMark = -1;
     size_t check = 0;           // index of its quick check in the world
     uint32_t fixturesMade = 0;  // bumped whenever its fixtures are made or dropped
 
@@ -95,10 +100,7 @@ struct ColliderState {
     // solids or in that of triggers, never both.
     int restingBucket = -1;
     int32_t restingProxy = -1, restingTriggerProxy = -1;
-    // Where the world's query index holds its fixtures.
-    int queryLayer = -1;
-    std::vector<FixtureProxy> queryProxies;
-    int queryMark = -1;  // the layer under which it waits to be filed again, if it does
+    std::vector<FixtureProxy> queryProxies;  // its fixture children in the query index
 
     bool dynamic() const { return body && body->GetType() == b2_dynamicBody; }
     bool isTrigger() const { return params.isTrigger; }
