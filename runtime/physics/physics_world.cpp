@@ -520,12 +520,15 @@ void PhysicsWorld::ForEachMoved(Visit&& visit) {
 }
 
 namespace {
-// Whether a query against the mask may meet the collider; one whose layer changed is always
-// synced, so that it waits under the one layer its fixtures and its object agree on.
-bool Sees(unsigned layerMask, const ColliderState& cs) {
+// Whether a query against the mask may meet the collider on an object of layer `objectLayer`;
+// one whose layer changed is always synced, so that it waits under the one layer its fixtures
+// and its object agree on.
+bool Sees(unsigned layerMask, const ColliderState& cs, int objectLayer) {
     const int layer = cs.layer;
-    return layer != cs.collider->gameObject()->layer() || layer < 0 || layer >= 32 ||
-           ((layerMask >> layer) & 1u);
+    return layer != objectLayer || layer < 0 || layer >= 32 || ((layerMask >> layer) & 1u);
+}
+bool Sees(unsigned layerMask, const ColliderState& cs) {
+    return Sees(layerMask, cs, cs.collider->gameObject()->layer());
 }
 }  // namespace
 
@@ -542,7 +545,7 @@ void PhysicsWorld::MarkMoved(unsigned layerMask) {
         if (link->body) link->body->moved = true;
         for (ColliderState* cs : link->colliders) {
             QuickCheck& q = checks_[cs->check];
-            if (!q.dirty && !Sees(layerMask, *cs))
+            if (!q.dirty && !Sees(layerMask, *cs, o->layer()))
                 Defer(*cs, q);
             else
                 q.dirty = true;
@@ -562,7 +565,7 @@ void PhysicsWorld::SyncMoved(unsigned layerMask) {
         }
         for (ColliderState* cs : link->colliders) {
             QuickCheck& q = checks_[cs->check];
-            if (Sees(layerMask, *cs)) {
+            if (Sees(layerMask, *cs, o->layer())) {
                 // On the body just synced, its pose is the body's.
                 const bool onBody = link->body && cs->attached == link->body;
                 SyncOne(q, onBody ? &link->body->seen : nullptr);
