@@ -21,6 +21,10 @@ constexpr int kPositionIterations = 3;
 constexpr float kFriction = 0.4f;
 const Vec2 kDefaultGravity{0, -9.81f};
 
+bool InRange(int layer) {
+    return layer >= 0 && layer < 32;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : engine_(Engine::Get()) {
@@ -56,6 +60,7 @@ void PhysicsWorld::Reset() {
     colliders_.clear();
     checks_.clear();
     emptyChecks_ = 0;
+    offTable_ = 0;
     bodies_.clear();
     massDirty_.clear();
     ForgetDeferred();
@@ -314,6 +319,7 @@ void PhysicsWorld::DestroyFixtures(ColliderState& cs) {
     }
     if (cs.attached && !cs.fixtures.empty()) MarkMassDirty(*cs.attached);
     if (!cs.fixtures.empty()) ++cs.fixturesMade;
+    if (!cs.fixtures.empty() && !InRange(cs.layer)) --offTable_;
     queries_.Remove(cs);
     cs.fixtures.clear();
     cs.built = false;
@@ -369,6 +375,7 @@ void PhysicsWorld::Build(ColliderState& cs, BodyState* attach, const WorldPose& 
     for (const auto& s : set.circles) add(s);
     for (const auto& s : set.edges) add(s);
     ++cs.fixturesMade;
+    if (!cs.fixtures.empty() && !InRange(cs.layer)) ++offTable_;
     cs.built = true;
     queries_.Mark(cs);
 }
@@ -415,6 +422,7 @@ bool PhysicsWorld::SyncCollider(ColliderState& cs, const WorldPose& pose) {
     bool changed = false;
     const int layer = c.gameObject()->layer();
     if (layer != cs.layer) {
+        if (!cs.fixtures.empty()) offTable_ += !InRange(layer) - !InRange(cs.layer);
         cs.layer = layer;
         for (b2Fixture* f : cs.fixtures) f->Refilter();
         queries_.Mark(cs);
@@ -670,9 +678,6 @@ bool PhysicsWorld::AnyBodyMoving() const {
 }
 
 namespace {
-bool InRange(int layer) {
-    return layer >= 0 && layer < 32;
-}
 void SetSimulated(b2Body* b, bool on) {
     if (b->IsEnabled() != on) b->SetEnabled(on);
 }
@@ -682,9 +687,7 @@ void PhysicsWorld::ChooseSimulated(float dt) {
     const LayerTable& layers = LayerTable::Get();
     // The search for what free flyers touch looks in the query index, which leaves out
     // colliders on layers outside the table: with any such collider, Box2D flies them all.
-    bool mayFly = freeFlight;
-    for (size_t i = 0; mayFly && i < colliders_.size(); ++i)
-        mayFly = colliders_[i]->fixtures.empty() || InRange(colliders_[i]->layer);
+    const bool mayFly = freeFlight && offTable_ == 0;
     flyers_.clear();
     moving_.clear();
     uint32_t met = 0;  // layers that some dynamic collider in Box2D meets

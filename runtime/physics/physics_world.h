@@ -207,6 +207,7 @@ class PhysicsWorld {
     void MarkReattach(const GameObject* g);
     std::unordered_map<const GameObject*, ObjectLink> links_;
     size_t objectsWithBody_ = 0;
+    int offTable_ = 0;  // colliders with fixtures on layers outside the layer table
     RestingIndex resting_;
     PairVerdicts verdicts_;  // of the overlap search
     QueryIndex queries_;

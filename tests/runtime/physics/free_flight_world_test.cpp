@@ -9,10 +9,14 @@ namespace {
 
 class FreeFlightWorldTest : public PhysicsTest {
   protected:
+    static constexpr int kOffTable = 40;
     // Runs a small volley through colliders of every kind, with the world flying the dynamic
     // triggers itself or leaving them to Box2D, and writes down what each one saw and where
     // each flyer was, frame by frame.
-    static std::vector<std::string> Volley(bool freeFlight) {
+    // Where a trigger in their way stands: the world's own flight senses only colliders on
+    // the layers of the layer table.
+    enum class Stray { None, OffTable, MovedOffTable };
+    static std::vector<std::string> Volley(bool freeFlight, Stray stray = Stray::None) {
         runtime::Engine::Get().Reset();
         runtime::PhysicsWorld::Get().freeFlight = freeFlight;
         Physics2D::IgnoreLayerCollision(3, 3, true);
@@ -47,8 +51,18 @@ class FreeFlightWorldTest : public PhysicsTest {
         logs.push_back(Log(ball));
         flyers.push_back(ballBody);
 
+        GameObject* strayObject = nullptr;
+        if (stray != Stray::None) {
+            BoxCollider2D* s =
+                Box("stray", {0.5f, 1}, {0.5f, 4}, stray == Stray::OffTable ? kOffTable : 0, true);
+            logs.push_back(Log(s));
+            strayObject = s->gameObject();
+        }
+
         std::vector<std::string> seen;
         for (int frame = 0; frame < 90; ++frame) {
+            // Before the flyers reach it.
+            if (stray == Stray::MovedOffTable && frame == 10) strayObject->setLayer(kOffTable);
             sliding->transform().setPosition({1, 2 - 0.05f * static_cast<float>(frame), 0});
             Frames(1);
             const std::string at = std::to_string(frame) + " ";
@@ -70,14 +84,22 @@ class FreeFlightWorldTest : public PhysicsTest {
 };
 
 TEST_F(FreeFlightWorldTest, TriggersFlyingFreeMeetWhatBox2DWouldHaveThemMeet) {
-    const std::vector<std::string> box2d = Volley(false);
-    const std::vector<std::string> free = Volley(true);
-    const auto enters = std::count_if(box2d.begin(), box2d.end(), [](const std::string& s) {
-        return s.find("enter:") != std::string::npos;
-    });
-    EXPECT_GT(enters, 20);  // the volley does meet things
-    ASSERT_EQ(box2d.size(), free.size());
-    for (size_t i = 0; i < box2d.size(); ++i) ASSERT_EQ(box2d[i], free[i]) << "line " << i;
+    for (Stray stray : {Stray::None, Stray::OffTable, Stray::MovedOffTable}) {
+        SCOPED_TRACE(static_cast<int>(stray));
+        const std::vector<std::string> box2d = Volley(false, stray);
+        const std::vector<std::string> free = Volley(true, stray);
+        const auto enters = std::count_if(box2d.begin(), box2d.end(), [](const std::string& s) {
+            return s.find("enter:") != std::string::npos;
+        });
+        EXPECT_GT(enters, 20);  // the volley does meet things
+        if (stray != Stray::None) {
+            EXPECT_TRUE(std::any_of(box2d.begin(), box2d.end(), [](const std::string& s) {
+                return s.find("stray enter:") != std::string::npos;
+            }));
+        }
+        ASSERT_EQ(box2d.size(), free.size());
+        for (size_t i = 0; i < box2d.size(); ++i) ASSERT_EQ(box2d[i], free[i]) << "line " << i;
+    }
 }
 
 }  // namespace
