@@ -65,14 +65,14 @@ void RestingIndex::Place(Tree& tree, int32_t& proxy, const b2AABB& box, Collider
         const b2AABB last = f.placed;
         f.placed = box;
         f.body = cs.body;
-        f.layer = cs.layer;  // the bucket of any other number holds many
         // Most boxes stay well inside the box they are filed under, and Box2D keeps those as
         // they are; this asks the same (or a little less) without the call.
-        if (Keeps(tree.boxes.GetFatAABB(proxy), box)) return;
+        if (Keeps(f.fat, box)) return;
         // Given the move, Box2D stretches a box it re-files ahead of it, so that a collider
         // walking on is re-filed less often. Three times the move did best in the heavy
         // battle; with more, Box2D finds the boxes of swinging parts too big and files them anew.
         tree.boxes.MoveProxy(proxy, box, kStretch * (box.GetCenter() - last.GetCenter()));
+        f.fat = tree.boxes.GetFatAABB(proxy);
         return;
     }
     proxy = tree.boxes.CreateProxy(box, &cs);
@@ -80,15 +80,14 @@ void RestingIndex::Place(Tree& tree, int32_t& proxy, const b2AABB& box, Collider
         tree.filed.resize(proxy + 1);
         tree.slot.resize(proxy + 1);
     }
-    // Its object and kind stay as long as the proxy: a change of kind files it anew.
+    // Its object stays as long as the proxy.
     Filed& f = tree.filed[proxy];
     f = Filed{};
+    f.fat = tree.boxes.GetFatAABB(proxy);
     f.placed = box;
     f.state = &cs;
     f.body = cs.body;
     f.object = cs.collider->gameObject();
-    f.layer = cs.layer;
-    f.trigger = cs.isTrigger();
     tree.slot[proxy] = tree.leaves.size();
     tree.leaves.push_back(proxy);
     filled |= uint64_t{1} << bucket;
@@ -111,11 +110,10 @@ void RestingIndex::Update(ColliderState& cs, const b2AABB& box) {
     if (bucket == cs.restingBucket) {
         Tree& tree = cs.isTrigger() ? (*buckets_)[bucket].triggers : (*buckets_)[bucket].solids;
         const int32_t proxy = cs.isTrigger() ? cs.restingTriggerProxy : cs.restingProxy;
-        if (proxy >= 0 && Holds(cs) && Keeps(tree.boxes.GetFatAABB(proxy), box)) {
+        if (proxy >= 0 && Holds(cs) && Keeps(tree.filed[proxy].fat, box)) {
             Filed& f = tree.filed[proxy];
             f.placed = box;
             f.body = cs.body;
-            f.layer = cs.layer;
             return;
         }
     }

@@ -18,15 +18,15 @@ namespace vd::runtime {
 
 class RestingIndex {
   public:
-    // What the overlap search reads of a filed collider, kept by its proxy, so that a
-    // candidate the tree finds costs one look rather than several into its state.
-    struct Filed {
+    // What the overlap search reads of a filed collider, kept by its proxy in one cache line,
+    // so that a candidate the tree finds costs one look rather than several into its state.
+    // Its layer is its bucket's, and whether it is a trigger its tree's.
+    struct alignas(64) Filed {
+        b2AABB fat;     // the box the tree holds it under
         b2AABB placed;  // its BoxOf at its last update
         ColliderState* state = nullptr;
         const b2Body* body = nullptr;
         const GameObject* object = nullptr;
-        int layer = 0;
-        bool trigger = false;
         uint32_t changedIn = 0;    // the search that last found it changed; 0: none
         uint32_t changedSlot = 0;  // its place among the changed colliders of that search
     };
@@ -44,11 +44,7 @@ class RestingIndex {
     void Clear();
 
     // The box a filed collider is kept under: its BoxOf at some update, grown by a margin.
-    const b2AABB& FiledBox(const ColliderState& cs) const {
-        const Bucket& b = (*buckets_)[cs.restingBucket];
-        return cs.restingTriggerProxy >= 0 ? b.triggers.boxes.GetFatAABB(cs.restingTriggerProxy)
-                                           : b.solids.boxes.GetFatAABB(cs.restingProxy);
-    }
+    const b2AABB& FiledBox(const ColliderState& cs) const { return FiledOf(cs).fat; }
 
     // The record of a filed collider. Its box is the BoxOf at its last update: as it is now
     // while its body and fixtures are as they were then.
@@ -67,8 +63,8 @@ class RestingIndex {
     // Begins a search: the marks of the last one stand no more. Returns its number.
     uint32_t BeginSearch() { return ++searches_; }
 
-    // Calls visit(filed) for each filed collider whose box meets `box` and whose layer
-    // `layers` lets meet `layer`: every kind, or triggers only.
+    // Calls visit(filed, trigger) for each filed collider whose box meets `box` and whose
+    // layer `layers` lets meet `layer`: every kind, or triggers only.
     template <class Visit>
     void Query(const b2AABB& box, int layer, bool triggersOnly, const LayerTable& layers,
                Visit&& visit) const {
@@ -78,8 +74,8 @@ class RestingIndex {
         const uint64_t solids = triggersOnly ? 0 : solidFilled_ & met;
         for (uint64_t left = triggers | solids; left; left &= left - 1) {
             const int i = std::countr_zero(left);
-            if ((triggers >> i) & 1u) Search(b[i].triggers, box, visit);
-            if ((solids >> i) & 1u) Search(b[i].solids, box, visit);
+            if ((triggers >> i) & 1u) Search(b[i].triggers, true, box, visit);
+            if ((solids >> i) & 1u) Search(b[i].solids, false, box, visit);
         }
     }
 
@@ -102,22 +98,23 @@ class RestingIndex {
     template <class Visit>
     struct Callback {
         const Tree& tree;
+        bool triggers;
         Visit& visit;
         bool QueryCallback(int32 proxy) {
-            visit(tree.filed[proxy]);
+            visit(tree.filed[proxy], triggers);
             return true;
         }
     };
     template <class Visit>
-    static void Search(const Tree& tree, const b2AABB& box, Visit& visit) {
-        Callback<Visit> cb{tree, visit};
+    static void Search(const Tree& tree, bool triggers, const b2AABB& box, Visit& visit) {
+        Callback<Visit> cb{tree, triggers, visit};
         if (tree.leaves.size() > kFewLeaves) {
             tree.boxes.Query(&cb, box);
             return;
         }
         // The same boxes the walk down the tree would find, by the same test.
         for (const int32_t proxy : tree.leaves)
-            if (b2TestOverlap(tree.boxes.GetFatAABB(proxy), box)) cb.QueryCallback(proxy);
+            if (b2TestOverlap(tree.filed[proxy].fat, box)) cb.QueryCallback(proxy);
     }
     static int BucketOf(int layer) { return layer >= 0 && layer < 32 ? layer : 32; }
     void Place(Tree& tree, int32_t& proxy, const b2AABB& box, ColliderState& cs, uint64_t& filled,

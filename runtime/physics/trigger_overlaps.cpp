@@ -14,11 +14,9 @@ namespace {
 
 // Whether the world's own overlap test speaks for a pair of colliders that the resting index
 // holds, and so built, with fixtures, and on no dynamic body (Box2D pairs those itself): `a`,
-// on `object`, and the one filed as `b`.
-bool Meets(const ColliderState& a, const GameObject* object, const RestingIndex::Filed& b,
-           const LayerTable& layers) {
-    if (&a == b.state || a.body == b.body || layers.Ignored(a.layer, b.layer)) return false;
-    return object != b.object;
+// on `object`, and the one filed as `b`, which its search found (so on a layer that meets).
+bool Meets(const ColliderState& a, const GameObject* object, const RestingIndex::Filed& b) {
+    return &a != b.state && a.body != b.body && object != b.object;
 }
 
 // Tests the shapes of a pair that meets always the same way round, whichever side changed:
@@ -122,19 +120,21 @@ void PhysicsWorld::FindTriggerOverlaps() {
         const GameObject* object = resting_.FiledOf(*cs).object;
         const bool trigger = cs->isTrigger();
         // A trigger may meet any collider; any other collider only triggers.
-        resting_.Query(box, cs->layer, !trigger, layers, [&](const RestingIndex::Filed& other) {
-            // Both boxes are as BoxOf finds them now: `other` is stale and boxed above, or is
-            // where it was when last boxed.
-            if (BoxesClearlyApart(box, other.placed)) return;
-            if (!Meets(*cs, object, other, layers)) return;
-            // Two stale colliders that both find the other are tested once: the search of
-            // the one before found this one if it is a trigger, or this one is (the layers
-            // aside, which Meets checks both ways).
-            if (other.changedIn == search && other.changedSlot < i && (trigger || other.trigger) &&
-                b2TestOverlap(staleBoxes_[other.changedSlot], filedBox))
-                return;
-            TestPair(*cs, *other.state, contacts_, verdicts_);
-        });
+        resting_.Query(box, cs->layer, !trigger, layers,
+                       [&](const RestingIndex::Filed& other, bool otherTrigger) {
+                           // Both boxes are as BoxOf finds them now: `other` is stale and boxed
+                           // above, or is where it was when last boxed.
+                           if (BoxesClearlyApart(box, other.placed)) return;
+                           if (!Meets(*cs, object, other)) return;
+                           // Two stale colliders that both find the other are tested once: the
+                           // search of the one before found this one if it is a trigger, or this
+                           // one is (the layers meet both ways: the matrix is kept symmetric).
+                           if (other.changedIn == search && other.changedSlot < i &&
+                               (trigger || otherTrigger) &&
+                               b2TestOverlap(staleBoxes_[other.changedSlot], filedBox))
+                               return;
+                           TestPair(*cs, *other.state, contacts_, verdicts_);
+                       });
     }
     for (ColliderState* cs : stale_) cs->overlapStale = false;
     verdicts_.EndSearch();
