@@ -91,6 +91,10 @@ void PhysicsWorld::FindTriggerOverlaps() {
         ColliderState& cs = *p;
         const ColliderState::OverlapView v = ViewOf(cs);
         if (!all && cs.seenValid && SameView(v, cs.seen)) continue;
+        // Box2D pairs a collider on a dynamic body: one that was on a dynamic body at the last
+        // search too left the index then, and is in no overlap the search found since.
+        if (cs.seenValid && v.bodyType == b2_dynamicBody && cs.seen.bodyType == b2_dynamicBody)
+            continue;
         cs.seen = v;
         cs.seenValid = true;
         cs.overlapStale = true;

@@ -185,6 +185,14 @@ TEST_F(PhysicsContactTest, RestingTriggerHearsWhatChangesOnTheOtherSideOnly) {
              o->GetComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
          },
          {"enter:other"}},
+        {"its body turns dynamic and flies out",
+         Mover::Kinematic,
+         [](Collider2D* o) {
+             auto* rb = o->GetComponent<Rigidbody2D>();
+             rb->setBodyType(RigidbodyType2D::Dynamic);
+             rb->setVelocity({5, 0});
+         },
+         {"enter:other", "exit:other"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
