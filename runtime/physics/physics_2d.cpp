@@ -101,10 +101,6 @@ bool Outside(const b2AABB& box, b2Vec2 p) {
     return p.x < box.lowerBound.x || p.y < box.lowerBound.y || p.x > box.upperBound.x ||
            p.y > box.upperBound.y;
 }
-bool Apart(const b2AABB& a, const b2AABB& b) {
-    return b.lowerBound.x > a.upperBound.x || b.lowerBound.y > a.upperBound.y ||
-           a.lowerBound.x > b.upperBound.x || a.lowerBound.y > b.upperBound.y;
-}
 
 // A short cast in one tree query: each fixture whose box meets the ray's box is tested for
 // holding the start point, else ray-tested the way Box2D's own cast tests it. Asked for the
@@ -137,7 +133,7 @@ class ShortCast {
             Keep(inside_, {cs, origin_, {}, 0});
             return;
         }
-        if (length_ <= 0 || (oneProxy && Apart(p.reach, box_))) return;
+        if (length_ <= 0 || (oneProxy && runtime::Apart(p.reach, box_))) return;
         for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
             b2RayCastOutput out;
             if (!f->RayCast(&out, input_, child)) continue;

@@ -53,6 +53,7 @@ void QueryIndex::Clear() {
     trees_ = std::make_unique<Trees>();
     counts_.fill(0);
     filled_ = 0;
+    bounds_.fill(b2AABB{});
     for (auto& marked : marked_) marked.clear();  // their colliders are gone too
     markedLayers_ = 0;
 }
@@ -128,7 +129,8 @@ void QueryIndex::Place(ColliderState& cs) {
                 const b2Vec2 center = box.GetCenter();
                 // Given the move, Box2D stretches the box ahead of it, so that a collider
                 // walking on is filed again less often; casts test the shapes themselves.
-                tree.MoveProxy(p.id, box, kStretch * (center - b2Vec2(p.centerX, p.centerY)));
+                if (tree.MoveProxy(p.id, box, kStretch * (center - b2Vec2(p.centerX, p.centerY))))
+                    Bound(cs.layer, tree, p.id);
                 p.reach = Widened(box);
                 p.centerX = center.x;
                 p.centerY = center.y;
@@ -146,6 +148,7 @@ void QueryIndex::Place(ColliderState& cs) {
             p.child = child;
             const b2AABB box = FixtureBox(*f, child);
             p.id = tree.CreateProxy(box, &p);
+            Bound(cs.layer, tree, p.id);
             p.reach = Widened(box);
             p.centerX = box.GetCenter().x;
             p.centerY = box.GetCenter().y;
@@ -154,6 +157,16 @@ void QueryIndex::Place(ColliderState& cs) {
     cs.queryLayer = cs.layer;
     counts_[cs.layer] += static_cast<int>(children);
     filled_ |= 1u << cs.layer;
+}
+
+void QueryIndex::Bound(int layer, const b2DynamicTree& tree, int32_t proxy) {
+    const b2AABB& box = tree.GetFatAABB(proxy);
+    if (filled_ & (1u << layer)) {
+        bounds_[layer].Combine(box);
+        return;
+    }
+    bounds_[layer] = box;
+    filled_ |= 1u << layer;
 }
 
 void QueryIndex::RayCast(b2RayCastCallback& callback, b2Vec2 from, b2Vec2 to,

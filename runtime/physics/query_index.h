@@ -14,6 +14,12 @@
 
 namespace vd::runtime {
 
+// Whether two boxes do not overlap, as b2TestOverlap would not have them.
+inline bool Apart(const b2AABB& a, const b2AABB& b) {
+    return b.lowerBound.x > a.upperBound.x || b.lowerBound.y > a.upperBound.y ||
+           a.lowerBound.x > b.upperBound.x || a.lowerBound.y > b.upperBound.y;
+}
+
 class QueryIndex {
   public:
     QueryIndex() { Clear(); }
@@ -42,7 +48,11 @@ class QueryIndex {
     void QueryProxies(const b2AABB& box, unsigned layerMask, Report&& report) const {
         // Set bits only, lowest first: most casts look at one or two layers.
         for (uint32_t left = filled_ & layerMask; left; left &= left - 1) {
-            const b2DynamicTree& tree = (*trees_)[std::countr_zero(left)];
+            const int layer = std::countr_zero(left);
+            // Most queries meet few of the layers they look at: the bound, at hand, spares
+            // the walk into the tree of the others.
+            if (Apart(bounds_[layer], box)) continue;
+            const b2DynamicTree& tree = (*trees_)[layer];
             BoxCallback<Report> cb{tree, report};
             tree.Query(&cb, box);
         }
@@ -61,6 +71,8 @@ class QueryIndex {
             return true;
         }
     };
+    // Widens the layer's bound to take in the box its tree now files for the proxy.
+    void Bound(int layer, const b2DynamicTree& tree, int32_t proxy);
     using Trees = std::array<b2DynamicTree, 32>;
     void RefreshMarked(unsigned layerMask);
     void Place(ColliderState& cs);
@@ -68,6 +80,9 @@ class QueryIndex {
 
     std::unique_ptr<Trees> trees_;
     std::array<int, 32> counts_{};
+    // Per layer, a box holding every box its tree files; it only grows while the layer
+    // holds any fixture.
+    std::array<b2AABB, 32> bounds_{};
     uint32_t filled_ = 0;                                 // bit per layer with any fixture
     std::array<std::vector<ColliderState*>, 32> marked_;  // by layer
     uint32_t markedLayers_ = 0;                           // bit per layer with any marked
