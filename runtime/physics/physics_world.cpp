@@ -625,9 +625,20 @@ bool PhysicsWorld::SyncSeen(unsigned layerMask) {
     syncedFrame_ = engine_.clock().frame;
     registrationChanged_ = false;
     MarkMoved(layerMask);
-    for (auto& bs : bodies_)
-        if (!Settled(*bs)) changed |= SyncBody(*bs);
-    for (QuickCheck& q : checks_) {
+    // Both walks below read one scattered object per entry (the rigid body, the collider);
+    // asking for them a few entries ahead overlaps the waits.
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0, n = bodies_.size(); i < n; ++i) {
+        if (i + 2 * kAhead < n) __builtin_prefetch(bodies_[i + 2 * kAhead].get());
+        if (i + kAhead < n) __builtin_prefetch(&bodies_[i + kAhead]->rb->bodyType);
+        BodyState& bs = *bodies_[i];
+        if (!Settled(bs)) changed |= SyncBody(bs);
+    }
+    for (size_t i = 0, n = checks_.size(); i < n; ++i) {
+        if (i + kAhead < n)
+            if (const Collider2D* ahead = checks_[i + kAhead].collider)
+                __builtin_prefetch(&ahead->isTrigger);
+        QuickCheck& q = checks_[i];
         if (!q.collider) continue;  // it left
         if (q.dirty && layerMask != ~0u && Waits(q, layerMask)) continue;
         if (!q.dirty && FieldsUnchanged(q) && FrameUnchanged(q)) {
