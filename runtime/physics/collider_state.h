@@ -41,7 +41,8 @@ struct FixtureProxy {
     b2AABB reach;
 };
 
-struct ColliderState {
+// On whole cache lines: the sync and the overlap search each read a few of its lines.
+struct alignas(64) ColliderState {
     Collider2D* collider = nullptr;  // valid while registered
     uint64_t id = 0;                 // the collider's instance id: orders pairs and hits
     ShapeKind kind = ShapeKind::None;
@@ -77,7 +78,14 @@ struct ColliderState {
         int layer = 0;
         bool operator==(const OverlapView&) const = default;
     };
+    // The search reads these first, together, of every collider.
     OverlapView seen;
+    bool seenValid = false;
+    bool overlapStale = false;  // changed since the last search; set during one
+    // Where the world's index of colliders on no dynamic body holds it: in the tree of
+    // solids or in that of triggers, never both.
+    int restingBucket = -1;
+    int32_t restingProxy = -1, restingTriggerProxy = -1;
     // Its body's transform in `seen`.
     b2Transform seenTransform() const {
         b2Transform xf;
@@ -92,14 +100,8 @@ struct ColliderState {
     int cornerCount = 0;       // 0: not a collider of one such polygon
     float cornerRadius = 0;
     b2Vec2 corners[4];
-    bool seenValid = false;
-    bool overlapStale = false;  // changed since the last search; set during one
-    uint64_t pairSerial = 0;    // names it to the search's kept answers; 0 until it has one
-    KeptVerdicts kept;          // those of the pairs it tested from its side
-    // Where the world's index of colliders on no dynamic body holds it: in the tree of
-    // solids or in that of triggers, never both.
-    int restingBucket = -1;
-    int32_t restingProxy = -1, restingTriggerProxy = -1;
+    uint64_t pairSerial = 0;  // names it to the search's kept answers; 0 until it has one
+    KeptVerdicts kept;        // those of the pairs it tested from its side
     std::vector<FixtureProxy> queryProxies;  // its fixture children in the query index
 
     bool dynamic() const { return body && body->GetType() == b2_dynamicBody; }
