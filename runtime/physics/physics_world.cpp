@@ -707,6 +707,7 @@ void PhysicsWorld::ChooseSimulated(float dt) {
         bs->flying = mayFly && bs->body->GetType() == b2_dynamicBody &&
                      CanFlyFree(*bs->body, bs->pushed) &&
                      PlanFreeStep(*bs->body, dt, B2(gravity), bs->flight);
+        bs->pushed = false;  // the step about to run takes what waits
         if (bs->flying) {
             flyers_.push_back(bs.get());
             continue;
@@ -818,7 +819,6 @@ void PhysicsWorld::Step(float dt) {
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     for (BodyState* bs : flyers_) TakeFreeStep(*bs->body, bs->flight);
     flyers_.clear();
-    for (auto& bs : bodies_) bs->pushed = false;  // Box2D cleared what was waiting
     for (BodyState* bs : moving_) WriteBack(*bs);
     FindTriggerOverlaps();
     contacts_.Deliver();
