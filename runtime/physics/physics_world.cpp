@@ -760,10 +760,34 @@ void PhysicsWorld::SenseFreeFlyers() {
     contacts_.ClearSensed();
     const LayerTable& layers = LayerTable::Get();
     unsigned seen = 0;  // the layers met: their index must be up to date
-    for (BodyState* bs : flyers_)
-        for (ColliderState* cs : bs->riders) seen |= ~layers.IgnoredBy(cs->layer);
-    if (seen) queries_.Refresh(seen);
     for (BodyState* bs : flyers_) {
+        for (ColliderState* cs : bs->riders) {
+            seen |= ~layers.IgnoredBy(cs->layer);
+            __builtin_prefetch(&cs->fixtures);
+        }
+    }
+    if (seen) queries_.Refresh(seen);
+    // Each flyer's box reads its fixture, that fixture's body and shape, all scattered:
+    // asked for in stages some flyers ahead (the list of fixtures, the fixture, then what
+    // it points to), the waits overlap. Nothing read or decided changes.
+    constexpr size_t kStage = 2;  // flyers between the stages of asking
+    const size_t n = flyers_.size();
+    // Calls ask(f) for each fixture of the flyer at i, if there is one.
+    auto eachFixture = [this, n](size_t i, auto&& ask) {
+        if (i >= n) return;
+        for (const ColliderState* cs : flyers_[i]->riders)
+            for (const b2Fixture* f : cs->fixtures) ask(f);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 3 * kStage < n)
+            for (const ColliderState* cs : flyers_[i + 3 * kStage]->riders)
+                __builtin_prefetch(cs->fixtures.data());
+        eachFixture(i + 2 * kStage, [](const b2Fixture* f) { __builtin_prefetch(f); });
+        eachFixture(i + kStage, [](const b2Fixture* f) {
+            __builtin_prefetch(f->GetBody());
+            __builtin_prefetch(f->GetShape());
+        });
+        BodyState* bs = flyers_[i];
         for (ColliderState* cs : bs->riders) {
             const unsigned mask = ~layers.IgnoredBy(cs->layer);
             for (b2Fixture* f : cs->fixtures) {
