@@ -83,7 +83,33 @@ void QueryIndex::Mark(ColliderState& cs) {
 void QueryIndex::RefreshMarked(unsigned layerMask) {
     for (uint32_t left = markedLayers_ & layerMask; left; left &= left - 1) {
         const int layer = std::countr_zero(left);
-        for (ColliderState* cs : marked_[layer]) {
+        // A hundred colliders scattered on the heap, each with its fixtures, their bodies
+        // and shapes: asked for in stages some colliders ahead, the waits overlap.
+        const std::vector<ColliderState*>& marked = marked_[layer];
+        const size_t n = marked.size();
+        constexpr size_t kStage = 2;  // colliders between the stages of asking
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 4 * kStage < n) {
+                const ColliderState* ahead = marked[i + 4 * kStage];
+                __builtin_prefetch(&ahead->fixtures);
+                __builtin_prefetch(&ahead->built);
+                __builtin_prefetch(&ahead->layer);
+                __builtin_prefetch(&ahead->queryProxies);
+            }
+            if (i + 3 * kStage < n) {
+                const ColliderState* ahead = marked[i + 3 * kStage];
+                __builtin_prefetch(ahead->fixtures.data());
+                __builtin_prefetch(ahead->queryProxies.data());
+            }
+            if (i + 2 * kStage < n)
+                for (const b2Fixture* f : marked[i + 2 * kStage]->fixtures) __builtin_prefetch(f);
+            if (i + kStage < n) {
+                for (const b2Fixture* f : marked[i + kStage]->fixtures) {
+                    __builtin_prefetch(f->GetBody());
+                    __builtin_prefetch(f->GetShape());
+                }
+            }
+            ColliderState* cs = marked[i];
             cs->queryMark = -1;
             Place(*cs);
         }
