@@ -60,6 +60,10 @@ class RestingIndex {
         f.changedIn = searches_;
         f.changedSlot = slot;
     }
+    // Asks the cache for the record of the collider, if filed.
+    void Prefetch(const ColliderState& cs) const {
+        if (cs.restingBucket >= 0) __builtin_prefetch(&FiledOf(cs));
+    }
     // Begins a search: the marks of the last one stand no more. Returns its number.
     uint32_t BeginSearch() { return ++searches_; }
 

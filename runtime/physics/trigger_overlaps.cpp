@@ -87,8 +87,22 @@ void PhysicsWorld::FindTriggerOverlaps() {
     const bool all = LayerTable::matrixChanges() != matrixSeen_;
     matrixSeen_ = LayerTable::matrixChanges();
     stale_.clear();
-    for (auto& p : colliders_) {
-        ColliderState& cs = *p;
+    // Each collider's state and body lie apart from the others': asking for them a few
+    // entries ahead overlaps the waits. The body's address is read from the state, so the
+    // state is asked for twice as far ahead.
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0, n = colliders_.size(); i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            const ColliderState& far = *colliders_[i + 2 * kAhead];
+            __builtin_prefetch(&far.body);
+            __builtin_prefetch(&far.built);
+            __builtin_prefetch(&far.fixturesMade);
+            __builtin_prefetch(&far.seen);
+        }
+        if (i + kAhead < n)
+            if (const b2Body* ahead = colliders_[i + kAhead]->body)
+                __builtin_prefetch(&ahead->GetTransform());
+        ColliderState& cs = *colliders_[i];
         const ColliderState::OverlapView v = ViewOf(cs);
         if (!all && cs.seenValid && SameView(v, cs.seen)) continue;
         // Box2D pairs a collider on a dynamic body: one that was on a dynamic body at the last
@@ -104,7 +118,10 @@ void PhysicsWorld::FindTriggerOverlaps() {
     contacts_.ClearOverlapsOfStale();
     const uint32_t search = resting_.BeginSearch();
     staleBoxes_.resize(stale_.size());
-    for (size_t i = 0; i < stale_.size(); ++i) {
+    for (size_t i = 0, n = stale_.size(); i < n; ++i) {
+        // As above: the corners and the record where the index files it, ahead.
+        if (i + 2 * kAhead < n) __builtin_prefetch(&stale_[i + 2 * kAhead]->corners);
+        if (i + kAhead < n) resting_.Prefetch(*stale_[i + kAhead]);
         ColliderState& cs = *stale_[i];
         if (RestingIndex::Holds(cs)) {
             staleBoxes_[i] = BoxOfSeen(cs);
