@@ -138,11 +138,17 @@ class ShortCast {
             b2RayCastOutput out;
             if (!f->RayCast(&out, input_, child)) continue;
             const b2Vec2 point = (1.0f - out.fraction) * input_.p1 + out.fraction * input_.p2;
-            const Hit h{cs, V(point), V(out.normal), out.fraction * length_};
+            const float distance = out.fraction * length_;
             if (!nearestOnly_) {
-                Keep(ray_, h);
-            } else if (!found_ || NearerHit(h, nearest_)) {
-                nearest_ = h;
+                Keep(ray_, {cs, V(point), V(out.normal), distance});
+            } else if (!found_ || distance < nearest_.distance ||
+                       (distance == nearest_.distance && cs->id < nearest_.cs->id)) {
+                // Field by field: a whole hit built on the stack and copied stalls on
+                // reading back what was just written.
+                nearest_.cs = cs;
+                nearest_.point = V(point);
+                nearest_.normal = V(out.normal);
+                nearest_.distance = distance;
                 found_ = true;
             }
         }
