@@ -290,12 +290,19 @@ void PhysicsWorld::UpdateMass(BodyState& bs) {
 }
 
 bool PhysicsWorld::SyncBody(BodyState& bs) {
+    // Nothing above it moved: its transform is where the body was last put or left.
+    if (!bs.moved && objectsWithBody_ == bodies_.size()) {
+        const bool changed = !FieldsApplied(bs) && ApplyFields(bs);
+        changedSinceStep_ |= changed;
+        return changed;
+    }
+    bs.moved = false;
+    // The rigid body's fields are asked for while the walk up its parents runs: applying them
+    // moves no transform, so the pose is the same worked out before or after.
+    __builtin_prefetch(&bs.rb->bodyType);
+    const WorldPose& pose = bs.seen = ComputeWorldPose(*bs.transform);
     const bool changed = !FieldsApplied(bs) && ApplyFields(bs);
     changedSinceStep_ |= changed;
-    // Nothing above it moved: its transform is where the body was last put or left.
-    if (!bs.moved && objectsWithBody_ == bodies_.size()) return changed;
-    bs.moved = false;
-    const WorldPose& pose = bs.seen = ComputeWorldPose(*bs.transform);
     if (pose == bs.pose) return changed;
     bs.body->SetTransform(B2(pose.position), bs.angleOfPose.Of(pose.rotation));
     for (ColliderState* cs : bs.riders) queries_.Mark(*cs);
