@@ -500,13 +500,21 @@ namespace {
 // Depth first, parents before children: a body moves before the colliders on it. Only the
 // objects that hold a link or have one below are met: most of an enemy's sixty objects
 // (sprites, effects, stuck arrows' parts) hold none.
+// Asks for the object's link and count ahead of the walk reaching it: the objects are
+// scattered, and each visit waits for the last.
+void PrefetchLinks(const GameObject* g) {
+    __builtin_prefetch(&detail::Access::physicsLink(const_cast<GameObject*>(g)));
+}
 template <class Visit>
 void VisitBelow(const GameObject* o, Visit& visit) {
-    for (const auto& c : o->children()) {
-        const int links = detail::Access::linksBelow(c.get());
+    const auto& children = o->children();
+    for (size_t i = 0, n = children.size(); i < n; ++i) {
+        if (i + 2 < n) PrefetchLinks(children[i + 2].get());
+        const GameObject* c = children[i].get();
+        const int links = detail::Access::linksBelow(c);
         if (!links) continue;
-        visit(c.get());
-        if (links > (detail::Access::physicsLink(c.get()) != nullptr)) VisitBelow(c.get(), visit);
+        visit(c);
+        if (links > (detail::Access::physicsLink(c) != nullptr)) VisitBelow(c, visit);
     }
 }
 }  // namespace
@@ -525,7 +533,10 @@ void PhysicsWorld::MarkReattach(const GameObject* g) {
 
 template <class Visit>
 void PhysicsWorld::ForEachMoved(Visit&& visit) {
-    for (const GameObject* g : MovedObjects::List()) {
+    const auto& list = MovedObjects::List();
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        if (i + 4 < n && list[i + 4]) PrefetchLinks(list[i + 4]);
+        const GameObject* g = list[i];
         if (!g || !detail::Access::linksBelow(g)) continue;
         visit(g);
         if (detail::Access::linksBelow(g) > (detail::Access::physicsLink(g) != nullptr))
