@@ -2,8 +2,8 @@
 // (runtime-internal).
 #pragma once
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/math.h"
 #include "platform/object.h"
@@ -42,12 +42,21 @@ inline WorldPose ComputeWorldPose(const Transform& t) {
 // Angle in radians of the transform's x axis in the xy plane.
 float PlaneAngle(const Quat& rotation);
 
+// Whether two floats have the same bits (unlike ==, which holds for 0 and -0 and fails for
+// NaN). Inline and by value: a call to memcmp costs more than the compares.
+inline bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+inline bool SameBits(const Quat& a, const Quat& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
 // PlaneAngle of the last rotation asked for, kept: most moves do not turn. Rotations are told
 // apart by their bits, so the angle is always the one PlaneAngle gives.
 class PlaneAngleCache {
   public:
     float Of(const Quat& rotation) {
-        if (!known_ || std::memcmp(&rotation, &rotation_, sizeof(Quat)) != 0) {
+        if (!known_ || !SameBits(rotation, rotation_)) {
             rotation_ = rotation;
             angle_ = PlaneAngle(rotation);
             known_ = true;
@@ -93,11 +102,10 @@ struct FrameInputs {
         return {at - at, pose.rotation, pose.scale.x, pose.scale.y, {angle, 0}, true};
     }
     bool Same(const FrameInputs& o) const {
-        const float a[] = {offset.x,   offset.y, rotation.x, rotation.y, rotation.z,
-                           rotation.w, scaleX,   scaleY,     frame[0],   frame[1]};
-        const float b[] = {o.offset.x,   o.offset.y, o.rotation.x, o.rotation.y, o.rotation.z,
-                           o.rotation.w, o.scaleX,   o.scaleY,     o.frame[0],   o.frame[1]};
-        return valid && o.valid && std::memcmp(a, b, sizeof a) == 0;
+        return valid && o.valid && SameBits(offset.x, o.offset.x) &&
+               SameBits(offset.y, o.offset.y) && SameBits(rotation, o.rotation) &&
+               SameBits(scaleX, o.scaleX) && SameBits(scaleY, o.scaleY) &&
+               SameBits(frame[0], o.frame[0]) && SameBits(frame[1], o.frame[1]);
     }
 };
 
