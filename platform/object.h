@@ -53,6 +53,8 @@ class Transform {
     // World position.
     Vec3 position() const;
     void setPosition(Vec3 p);
+    // Moves to world x and y keeping the world z, as setPosition({x, y, position().z}) does.
+    void setPositionXY(float x, float y);
     // Position relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {

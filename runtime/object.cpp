@@ -141,6 +141,35 @@ void Transform::setPosition(Vec3 p) {
     moved();
 }
 
+void Transform::setPositionXY(float x, float y) {
+    const Transform* par = parent();
+    if (!par) {
+        localPosition_ = {x, y, localPosition_.z};
+        moved();
+        return;
+    }
+    // Through parents that are all plain, the walk up for the z and the walk down for the new
+    // local position are the ones TransformPoint and InverseTransformPoint make, on one chain.
+    const Transform* chain[kShortChain];
+    int n = 0;
+    for (const Transform* t = par; t; t = t->parent()) {
+        if (n == kShortChain || !t->plain_) return setPosition({x, y, position().z});
+        chain[n++] = t;
+    }
+    Vec3 q = localPosition_;
+    for (int i = 0; i < n; ++i) q = chain[i]->localPosition_ + PlusZero(q);
+    if (Finite(q)) {
+        Vec3 v{x, y, q.z};
+        for (int i = n; i > 0;) v = PlusZero(v - chain[--i]->localPosition_);
+        if (Finite(v)) {
+            localPosition_ = v;
+            moved();
+            return;
+        }
+    }
+    setPosition({x, y, position().z});
+}
+
 void Transform::setRotation(Quat q) {
     const Transform* par = parent();
     localRotation_ = par ? par->rotation().inverse() * q : q;

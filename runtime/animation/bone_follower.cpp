@@ -48,7 +48,7 @@ void BoneFollower::Follow() {
     Transform& t = transform();
     if (followXYPosition) {
         const Vec3 p = bone->GetWorldPosition(st);
-        t.setPosition({p.x, p.y, t.position().z});
+        t.setPositionXY(p.x, p.y);
     }
     if (followRotation) {
         // The bone's axis through the skeleton's scale, so a mirrored skeleton mirrors it.

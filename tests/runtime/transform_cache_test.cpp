@@ -180,6 +180,7 @@ TEST_F(TransformPointTest, PlainLevelsMapPointsAsTheGeneralFormulaDoes) {
             GameObject* inner = GameObject::Create("inner", &middle->transform());
             inner->transform().setLocalPosition({0.5f, -0.0f, 0});
             Transform& placed = GameObject::Create("placed", &middle->transform())->transform();
+            Transform& kept = GameObject::Create("kept", &middle->transform())->transform();
             const Transform& t = inner->transform();
             for (const Vec3& p : points) {
                 const std::string where = std::string(m.what) + " " + std::to_string(o.x) +
@@ -195,7 +196,35 @@ TEST_F(TransformPointTest, PlainLevelsMapPointsAsTheGeneralFormulaDoes) {
                 EXPECT_TRUE(SameBits(placed.position(),
                                      WalkedPoint(middle->transform(), placed.localPosition())))
                     << where;
+                kept.setLocalPosition(p);
+                const float z = WalkedPoint(middle->transform(), p).z;
+                kept.setPositionXY(p.y, p.x);
+                EXPECT_TRUE(SameBits(kept.localPosition(),
+                                     WalkedInversePoint(middle->transform(), {p.y, p.x, z})))
+                    << where;
             }
+        }
+}
+
+// Keeping the world z walks the parents once for both ways; chains too deep for that, and
+// objects at the scene's root, must come out the same. Zeros of both signs show a sign lost
+// or kept on the way.
+TEST_F(TransformPointTest, KeepingTheWorldZAtAnyDepth) {
+    const Vec2 targets[] = {{-0.0f, 3}, {-1.25f, -0.0f}};
+    for (int depth : {0, 1, 15, 16, 17, 24})
+        for (const Vec2 xy : targets) {
+            Transform* parent = nullptr;
+            for (int i = 0; i < depth; ++i) {
+                parent = &GameObject::Create("level", parent)->transform();
+                parent->setLocalPosition({0, -0.0f, i == 0 ? -0.0f : 0.1f * static_cast<float>(i)});
+            }
+            Transform& t = GameObject::Create("kept", parent)->transform();
+            t.setLocalPosition({0.7f, 2, -0.0f});
+            const float z = parent ? WalkedPoint(*parent, t.localPosition()).z : -0.0f;
+            t.setPositionXY(xy.x, xy.y);
+            const Vec3 want =
+                parent ? WalkedInversePoint(*parent, {xy.x, xy.y, z}) : Vec3{xy.x, xy.y, z};
+            EXPECT_TRUE(SameBits(t.localPosition(), want)) << "depth " << depth << " x " << xy.x;
         }
 }
 
