@@ -212,6 +212,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
         QuickCheck& q = checks_[cs->check];
         q.applies = false;  // to be built again, and its check not to look at the body gone
         q.body = nullptr;
+        q.ownBody = nullptr;
     }
     world_->DestroyBody(bs->body);
     rb->bodyHandle = nullptr;
@@ -419,6 +420,7 @@ void PhysicsWorld::Remember(QuickCheck& q) {
     q.size = cs.params.size;
     q.radius = cs.params.radius;
     q.body = cs.attached ? cs.body : nullptr;
+    q.ownBody = cs.attached && cs.attached->transform == q.transform ? cs.attached : nullptr;
     q.framePosition = cs.framePosition;
     q.frameCos = cs.frameCos;
     q.frameSin = cs.frameSin;
@@ -549,12 +551,11 @@ namespace {
 // Whether a query against the mask may meet the collider on an object of layer `objectLayer`;
 // one whose layer changed is always synced, so that it waits under the one layer its fixtures
 // and its object agree on.
-bool Sees(unsigned layerMask, const ColliderState& cs, int objectLayer) {
-    const int layer = cs.layer;
+bool Sees(unsigned layerMask, int layer, int objectLayer) {
     return layer != objectLayer || layer < 0 || layer >= 32 || ((layerMask >> layer) & 1u);
 }
-bool Sees(unsigned layerMask, const ColliderState& cs) {
-    return Sees(layerMask, cs, cs.collider->gameObject()->layer());
+bool Sees(unsigned layerMask, const ColliderState& cs, int objectLayer) {
+    return Sees(layerMask, cs.layer, objectLayer);
 }
 }  // namespace
 
@@ -669,8 +670,7 @@ bool PhysicsWorld::SyncSeen(unsigned layerMask) {
             }
         }
         // Every body is synced by now: one on the collider's own object knows its pose.
-        const BodyState* on = q.state->attached;
-        changed |= SyncOne(q, on && on->transform == q.transform ? &on->seen : nullptr);
+        changed |= SyncOne(q, q.ownBody ? &q.ownBody->seen : nullptr);
     }
     // Every body left the loop above with its mass made: only colliders marked any since.
     for (BodyState* bs : massDirty_)
@@ -690,10 +690,10 @@ bool PhysicsWorld::SyncSeen(unsigned layerMask) {
 bool PhysicsWorld::Waits(const QuickCheck& q, unsigned layerMask) const {
     // Only what a later sync does the same: a built, unchanged collider carried by the first
     // body of its own object, which it keeps whatever bodies come or go elsewhere.
-    const ColliderState& cs = *q.state;
-    const BodyState* on = cs.attached;
-    return on && !Sees(layerMask, cs) && on->transform == q.transform &&
-           LinkOf(q.collider->gameObject())->body == on && FieldsUnchanged(q);
+    const BodyState* on = q.ownBody;
+    if (!on) return false;
+    const GameObject* g = q.collider->gameObject();
+    return !Sees(layerMask, q.layer, g->layer()) && LinkOf(g)->body == on && FieldsUnchanged(q);
 }
 
 bool PhysicsWorld::AnyBodyMoving() const {

@@ -149,6 +149,7 @@ class PhysicsWorld {
 
         const Transform* transform = nullptr;
         ColliderState* state = nullptr;
+        const BodyState* ownBody = nullptr;  // the body it rides, when on its own object
         int layer = 0;
         WorldPose pose;
     };
