@@ -39,6 +39,7 @@ struct FixtureProxy {
     // Its box when last filed, widened past any rounding of Box2D's own tests: a point or a
     // segment outside it can neither lie in the shape nor meet it.
     b2AABB reach;
+    bool whole = false;  // it stands for the whole fixture: one child, not a chain's edge
 };
 
 // On whole cache lines: the sync and the overlap search each read a few of its lines.

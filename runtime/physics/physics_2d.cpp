@@ -122,18 +122,21 @@ class ShortCast {
         input_.maxFraction = 1;
     }
     void Report(const runtime::FixtureProxy& p) {
+        // A chain is tested whole from the proxy of each of its edges, so only proxies that
+        // stand for their whole fixture are passed over by their box: most rays of a
+        // movement controller start clear of the ground they hit, or run along it. Decided
+        // on the proxy alone, before the fixture and its state are fetched.
+        const bool outside = p.whole && Outside(p.reach, input_.p1);
+        const bool apart = p.whole && runtime::Apart(p.reach, box_);
+        if (outside && (apart || length_ <= 0)) return;
         b2Fixture* f = p.fixture;
         ColliderState* cs = runtime::StateOf(f->GetUserData().pointer);
         if (!cs || !filter_.Accepts(*cs)) return;
-        // A chain is tested whole from the proxy of each of its edges, so only fixtures of
-        // one proxy are passed over by their box: most rays of a movement controller start
-        // clear of the ground they hit, or run along it.
-        const bool oneProxy = f->GetType() != b2Shape::e_chain;
-        if (!(oneProxy && Outside(p.reach, input_.p1)) && f->TestPoint(input_.p1)) {
+        if (!outside && f->TestPoint(input_.p1)) {
             Keep(inside_, {cs, origin_, {}, 0});
             return;
         }
-        if (length_ <= 0 || (oneProxy && runtime::Apart(p.reach, box_))) return;
+        if (length_ <= 0 || apart) return;
         for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
             b2RayCastOutput out;
             if (!f->RayCast(&out, input_, child)) continue;

@@ -151,6 +151,7 @@ void QueryIndex::Place(ColliderState& cs) {
                 FixtureProxy& p = cs.queryProxies[i];
                 p.fixture = f;
                 p.child = child;
+                p.whole = f->GetType() != b2Shape::e_chain;
                 const b2AABB box = FixtureBox(*f, child);
                 const b2Vec2 center = box.GetCenter();
                 // Given the move, Box2D stretches the box ahead of it, so that a collider
@@ -172,6 +173,7 @@ void QueryIndex::Place(ColliderState& cs) {
             FixtureProxy& p = cs.queryProxies[i];
             p.fixture = f;
             p.child = child;
+            p.whole = f->GetType() != b2Shape::e_chain;
             const b2AABB box = FixtureBox(*f, child);
             p.id = tree.CreateProxy(box, &p);
             Bound(cs.layer, tree, p.id);
