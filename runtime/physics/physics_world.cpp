@@ -646,7 +646,7 @@ bool PhysicsWorld::SyncSeen(unsigned layerMask) {
     MarkMoved(layerMask);
     // Both walks below read one scattered object per entry (the rigid body, the collider);
     // asking for them a few entries ahead overlaps the waits.
-    constexpr size_t kAhead = 4;
+    constexpr size_t kAhead = 8;
     for (size_t i = 0, n = bodies_.size(); i < n; ++i) {
         if (i + 2 * kAhead < n) __builtin_prefetch(bodies_[i + 2 * kAhead].get());
         if (i + kAhead < n) __builtin_prefetch(&bodies_[i + kAhead]->rb->bodyType);
