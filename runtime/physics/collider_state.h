@@ -82,7 +82,7 @@ struct alignas(64) ColliderState {
     // The search reads these first, together, of every collider.
     OverlapView seen;
     bool seenValid = false;
-    bool overlapStale = false;  // changed since the last search; set during one
+    bool overlapStale = false;  // changed since the last search: set while it ends overlaps
     // Where the world's index of colliders on no dynamic body holds it: in the tree of
     // solids or in that of triggers, never both.
     int restingBucket = -1;

@@ -123,6 +123,7 @@ void PhysicsWorld::FindTriggerOverlaps() {
         if (i + 2 * kAhead < n) __builtin_prefetch(&stale_[i + 2 * kAhead]->corners);
         if (i + kAhead < n) resting_.Prefetch(*stale_[i + kAhead]);
         ColliderState& cs = *stale_[i];
+        cs.overlapStale = false;  // its overlaps are cleared: nothing else asks
         if (RestingIndex::Holds(cs)) {
             staleBoxes_[i] = BoxOfSeen(cs);
             resting_.Update(cs, staleBoxes_[i]);
@@ -157,7 +158,6 @@ void PhysicsWorld::FindTriggerOverlaps() {
                            TestPair(*cs, *other.state, contacts_, verdicts_);
                        });
     }
-    for (ColliderState* cs : stale_) cs->overlapStale = false;
     verdicts_.EndSearch();
 }
 
