@@ -36,6 +36,7 @@ class CallbackList {
     size_t size() const { return entries_.size(); }
     // Runs every callback.
     void Invoke(Args... args) {
+        if (entries_.empty()) return;  // most lists, every frame
         ++running_;
         const size_t n = entries_.size();
         for (size_t i = 0; i < n && i < entries_.size(); ++i) {

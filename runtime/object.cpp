@@ -152,12 +152,12 @@ void Transform::setPositionXY(float x, float y) {
     // local position are the ones TransformPoint and InverseTransformPoint make, on one chain.
     const Transform* chain[kShortChain];
     int n = 0;
+    Vec3 q = localPosition_;
     for (const Transform* t = par; t; t = t->parent()) {
         if (n == kShortChain || !t->plain_) return setPosition({x, y, position().z});
         chain[n++] = t;
+        q = t->localPosition_ + PlusZero(q);
     }
-    Vec3 q = localPosition_;
-    for (int i = 0; i < n; ++i) q = chain[i]->localPosition_ + PlusZero(q);
     if (Finite(q)) {
         Vec3 v{x, y, q.z};
         for (int i = n; i > 0;) v = PlusZero(v - chain[--i]->localPosition_);
