@@ -97,6 +97,9 @@ struct TypeInfo {
     // Components only: the frame phases the type overrides (FixedUpdate, Update, LateUpdate
     // as bits 0, 1, 2), so the frame loop visits only components with work there.
     uint8_t phases = 0;
+    // Components only: the contact hooks the type overrides (OnTriggerEnter2D, OnTriggerExit2D,
+    // OnCollisionEnter2D as bits 0, 1, 2), so contacts skip the components with nothing to do.
+    uint8_t contactHooks = 0;
 
     // Field by name on this type or its bases; `self` is adjusted to the declaring type.
     const FieldInfo* FindField(const std::string& n, void*& self) const;
@@ -554,11 +557,25 @@ struct Registrar {
         (std::is_same_v<decltype(&Class::Update), void (::vd::Component::*)()> ? 0 : 2) |      \
         (std::is_same_v<decltype(&Class::LateUpdate), void (::vd::Component::*)()> ? 0 : 4))
 
+// The types of the contact hooks as Component declares them.
+using TriggerHook = void (Component::*)(Collider2D*);
+using CollisionHook = void (Component::*)(const Collision2D&);
+
+// The contact hooks a component type overrides, found the same way.
+#define VD_CONTACT_HOOKS_OF(Class)                                                                \
+    static_cast<uint8_t>(                                                                         \
+        (std::is_same_v<decltype(&Class::OnTriggerEnter2D), ::vd::detail::TriggerHook> ? 0 : 1) | \
+        (std::is_same_v<decltype(&Class::OnTriggerExit2D), ::vd::detail::TriggerHook> ? 0 : 2) |  \
+        (std::is_same_v<decltype(&Class::OnCollisionEnter2D), ::vd::detail::CollisionHook> ? 0    \
+                                                                                           : 4))
+
 template <class C, class Base>
-TypeInfo MakeComponentType(const char* name, void (*declare)(TypeBuilder<C>&), uint8_t phases) {
+TypeInfo MakeComponentType(const char* name, void (*declare)(TypeBuilder<C>&), uint8_t phases,
+                           uint8_t contactHooks) {
     TypeInfo t;
     t.name = name;
     t.phases = phases;
+    t.contactHooks = contactHooks;
     t.base = &Base::StaticType();
     t.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<C*>(p)); };
     if constexpr (!std::is_abstract_v<C>) {
@@ -635,13 +652,13 @@ void Codec<T>::copy(T& dst, const T& src, const CopyContext& ctx) {
 
 // In the component's source file: registers it under its class name, then declares fields:
 //   VD_REGISTER_COMPONENT(GameManager, Behaviour) { b.field("Point", &GameManager::Point); }
-#define VD_REGISTER_COMPONENT(Class, Base)                                            \
-    const ::vd::TypeInfo& Class::StaticType() {                                       \
-        static const ::vd::TypeInfo t = ::vd::detail::MakeComponentType<Class, Base>( \
-            #Class, &Class::DeclareType, VD_PHASES_OF(Class));                        \
-        return t;                                                                     \
-    }                                                                                 \
-    static const ::vd::detail::Registrar vd_registrar_##Class(Class::StaticType());   \
+#define VD_REGISTER_COMPONENT(Class, Base)                                                 \
+    const ::vd::TypeInfo& Class::StaticType() {                                            \
+        static const ::vd::TypeInfo t = ::vd::detail::MakeComponentType<Class, Base>(      \
+            #Class, &Class::DeclareType, VD_PHASES_OF(Class), VD_CONTACT_HOOKS_OF(Class)); \
+        return t;                                                                          \
+    }                                                                                      \
+    static const ::vd::detail::Registrar vd_registrar_##Class(Class::StaticType());        \
     void Class::DeclareType([[maybe_unused]] ::vd::TypeBuilder<Class>& b)
 
 // Registers a class with class-wide fields only (GlobalValue, Time, ...).

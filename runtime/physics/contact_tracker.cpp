@@ -11,6 +11,9 @@ namespace vd::runtime {
 
 namespace {
 
+// Their bits in TypeInfo::contactHooks.
+constexpr uint8_t kTriggerEnterHook = 1, kTriggerExitHook = 2, kCollisionEnterHook = 4;
+
 ColliderState* StateOf(b2Fixture* f) {
     return runtime::StateOf(f->GetUserData().pointer);
 }
@@ -26,13 +29,16 @@ bool CanReceive(Component* c) {
 }
 
 // Calls the hook on the object's components as they were when it began: a hook may add
-// components or destroy them. The list borrows the memory of `spare`, kept for the next call
-// (a delivery from inside a hook would find it empty and make its own).
+// components or destroy them. Only components whose type overrides the hook (`hook`, a bit of
+// TypeInfo::contactHooks) are looked at: on the others it would do nothing. The list borrows
+// the memory of `spare`, kept for the next call (a delivery from inside a hook would find it
+// empty and make its own).
 template <class F>
-void ForEachReceiver(GameObject* go, std::vector<Ref<Component>>& spare, F&& call) {
+void ForEachReceiver(GameObject* go, uint8_t hook, std::vector<Ref<Component>>& spare, F&& call) {
     std::vector<Ref<Component>> receivers = std::move(spare);
     receivers.clear();
-    for (const auto& c : go->components()) receivers.emplace_back(c.get());
+    for (const auto& c : go->components())
+        if (c->type().contactHooks & hook) receivers.emplace_back(c.get());
     for (const Ref<Component>& r : receivers)
         if (CanReceive(r.get())) call(r.get());
     receivers.clear();
@@ -278,11 +284,11 @@ void ContactTracker::Dispatch(const Event& e) {
         if (!self || !other || !e.a || !e.b) return;
         switch (e.kind) {
             case Kind::TriggerEnter:
-                ForEachReceiver(self->gameObject(), receivers_,
+                ForEachReceiver(self->gameObject(), kTriggerEnterHook, receivers_,
                                 [&](Component* c) { c->OnTriggerEnter2D(other); });
                 break;
             case Kind::TriggerExit:
-                ForEachReceiver(self->gameObject(), receivers_,
+                ForEachReceiver(self->gameObject(), kTriggerExitHook, receivers_,
                                 [&](Component* c) { c->OnTriggerExit2D(other); });
                 break;
             case Kind::CollisionEnter: {
@@ -294,7 +300,7 @@ void ContactTracker::Dispatch(const Event& e) {
                     i == 0 ? t.velocityB - t.velocityA : t.velocityA - t.velocityB;
                 for (const ContactPoint2D& cp : t.points)
                     col.contacts.push_back({cp.point, i == 0 ? -cp.normal : cp.normal});
-                ForEachReceiver(self->gameObject(), receivers_,
+                ForEachReceiver(self->gameObject(), kCollisionEnterHook, receivers_,
                                 [&](Component* c) { c->OnCollisionEnter2D(col); });
                 break;
             }

@@ -435,6 +435,30 @@ TEST_F(PhysicsContactTest, ManyPairsThatComeAndGoOutOfOrderAreReportedInIdOrder)
     for (int i = 0; i < kBoxes; ++i) EXPECT_EQ(logs[i]->events, boxWant[i]) << name(i);
 }
 
+TEST_F(PhysicsContactTest, EachComponentHearsTheHooksItsTypeOrABaseOverrides) {
+    // Contacts pass over components whose type has nothing to do for a hook: one that takes
+    // its hooks from its base must still hear them all, one that overrides a single hook
+    // hears that one only.
+    BoxCollider2D* area = Box("area", {0, 0}, {2, 2}, 0, true);
+    auto* exitsOnly = area->gameObject()->AddComponent<HearsOneHook>();
+    auto* inherited = area->gameObject()->AddComponent<InheritsItsHooks>();
+    BoxCollider2D* other = Other(Mover::Transform, {0.2f, 0});
+    Frames(3);
+    other->transform().setPosition({5, 0, 0});
+    Frames(3);
+    EXPECT_EQ(inherited->events, (Events{"enter:other", "exit:other"}));
+    EXPECT_EQ(exitsOnly->heard, (Events{"exit:other"}));
+
+    BoxCollider2D* ground = Box("ground", {0, -11}, {20, 2});
+    CircleCollider2D* ball = Circle("ball", {0, -7}, 0.5f);
+    Body(ball, RigidbodyType2D::Dynamic);
+    auto* groundHeir = ground->gameObject()->AddComponent<InheritsItsHooks>();
+    auto* groundExits = ground->gameObject()->AddComponent<HearsOneHook>();
+    Seconds(2);
+    EXPECT_EQ(groundHeir->events, (Events{"hit:ball"}));
+    EXPECT_TRUE(groundExits->heard.empty());
+}
+
 TEST_F(PhysicsContactTest, DeactivatedObjectIsLeftAndItsComponentsHearNothing) {
     BoxCollider2D* area = Box("area", {0, 0}, {2, 2}, 0, true);
     BoxCollider2D* other = Other(Mover::Dynamic, {0.2f, 0});

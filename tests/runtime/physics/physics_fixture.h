@@ -25,6 +25,19 @@ class ContactLog : public Behaviour {
     }
 };
 
+// Hears every contact hook through those of its base.
+class InheritsItsHooks : public ContactLog {
+    VD_COMPONENT(InheritsItsHooks)
+};
+
+// Overrides one contact hook only: trigger exits.
+class HearsOneHook : public Behaviour {
+    VD_COMPONENT(HearsOneHook)
+  public:
+    std::vector<std::string> heard;
+    void OnTriggerExit2D(Collider2D* other) override { heard.push_back("exit:" + other->name()); }
+};
+
 class PhysicsTest : public RuntimeTest {
   protected:
     static GameObject* Object(const std::string& name, Vec2 at, int layer = 0) {
