@@ -70,14 +70,14 @@ struct alignas(64) ColliderState {
     uint32_t fixturesMade = 0;  // bumped whenever its fixtures are made or dropped
 
     // What the last search for overlaps saw of it: while that holds, its overlaps with
-    // others that did not change either stand as they were.
+    // others that did not change either stand as they were. Compared bit for bit by the
+    // search (a zero that turns its sign is a change), so it has no operator==.
     struct OverlapView {
         const b2Body* body = nullptr;
         float x = 0, y = 0, c = 1, s = 0;
         int bodyType = -1;
         uint32_t fixturesMade = 0;
         int layer = 0;
-        bool operator==(const OverlapView&) const = default;
     };
     // The search reads these first, together, of every collider.
     OverlapView seen;
