@@ -20,6 +20,15 @@ class PhysicsCastTest : public PhysicsTest {
         Object("ell", {-10, 10})->AddComponent<PolygonCollider2D>()->points = {
             {0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
     }
+
+    // The world made afresh, the ball on a kinematic body if asked, after `frames` frames.
+    GameObject* FreshBall(bool onBody, int frames) {
+        SetUp();
+        GameObject* ball = GameObject::Find("ball");
+        if (ball && onBody) Body(ball->GetComponent<Collider2D>(), RigidbodyType2D::Kinematic, 0);
+        Frames(frames);
+        return ball;
+    }
 };
 
 struct CastCase {
@@ -222,11 +231,8 @@ TEST_F(PhysicsCastTest, CastSeesWhatMovedEarlierInTheFrameThoughCastsBetweenLook
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        GameObject* ball = GameObject::Find("ball");
+        GameObject* ball = FreshBall(c.onBody, 1);
         ASSERT_TRUE(ball);
-        if (c.onBody) Body(ball->GetComponent<Collider2D>(), RigidbodyType2D::Kinematic, 0);
-        Frames(1);
         EXPECT_FALSE(Physics2D::Raycast({0, 5}, Vec2::down(), kInf, 1 << kEnemy));
         ball->transform().setPosition({0, 1, 0});
         ball->transform().setLocalScale({c.scale, c.scale, 1});
@@ -259,11 +265,8 @@ TEST_F(PhysicsCastTest, AColliderThatOnlyChangesLayerIsMetOnItsNewLayerAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        GameObject* ball = GameObject::Find("ball");
+        GameObject* ball = FreshBall(c.onBody, 2);
         ASSERT_TRUE(ball);
-        if (c.onBody) Body(ball->GetComponent<Collider2D>(), RigidbodyType2D::Kinematic, 0);
-        Frames(2);
         if (c.castFirst) {
             EXPECT_TRUE(Physics2D::Raycast({0, 8}, Vec2::down(), kInf, 1 << kGround));
         }
